@@ -1,0 +1,8 @@
+# Native Linux build: the benchmarks of the portable core.
+if(NEMBRILL_BENCH AND NOT NEMBRILL_SANITIZE)
+  find_package(benchmark REQUIRED)
+  file(GLOB NEMBRILL_BENCH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+  add_executable(nembrill_bench ${NEMBRILL_BENCH_SOURCES})
+  target_link_libraries(nembrill_bench PRIVATE nembrill_core benchmark::benchmark)
+  nembrill_warnings(nembrill_bench)
+endif()

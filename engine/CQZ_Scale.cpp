@@ -1,0 +1,150 @@
+#include "engine/CQZ_Scale.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/AlignedAlloc.h"
+#include "engine/CpuFeatures.h"
+
+namespace {
+
+int ScaledBytesPerPixel(PixelFormat format)
+{
+    switch (format) {
+    case PF_YUY2: return 2;
+    case PF_RGB24: return 3;
+    case PF_RGB32: return 4;
+    default: return 0;
+    }
+}
+
+int RoundDownTo16(int size)
+{
+    return size / 16 * 16;
+}
+
+// The source extent that keeps the ratio for a destination extent.
+int CropExtent(float ratio, int dstExtent)
+{
+    if (dstExtent == 0)
+        return 0;
+    return static_cast<int>(static_cast<double>(ratio) * dstExtent);
+}
+
+} // namespace
+
+CQZ_Scale::CQZ_Scale()
+    : m_rowIndex(nullptr), m_rowFrac(nullptr), m_colIndex(nullptr), m_colFrac(nullptr),
+      m_srcWidth(0), m_srcHeight(0), m_dstWidth(0), m_dstHeight(0),
+      m_hasMMX(false), m_hasSSE2(false),
+      m_pairTable(nullptr), m_simdRowIndex(nullptr), m_simdRowFrac(nullptr),
+      m_lumaLine(nullptr), m_chromaLine(nullptr)
+{
+    bool tiers[CPU_TIER_COUNT];
+    CpuTiersFromLeaf1(QueryCpuidLeaf1(), tiers);
+    FillKernelTable(m_kernelTable, tiers);
+}
+
+CQZ_Scale::~CQZ_Scale()
+{
+    AlignedFreeAndClear(m_rowIndex);
+    AlignedFreeAndClear(m_rowFrac);
+    AlignedFreeAndClear(m_colIndex);
+    AlignedFreeAndClear(m_colFrac);
+    AlignedFreeAndClear(m_pairTable);
+    AlignedFreeAndClear(m_lumaLine);
+    AlignedFreeAndClear(m_chromaLine);
+    AlignedFreeAndClear(m_simdRowIndex);
+    AlignedFreeAndClear(m_simdRowFrac);
+    m_srcWidth = m_srcHeight = m_dstWidth = m_dstHeight = 0;
+}
+
+bool IsTableIndex(ScaleFilter filter, PixelFormat format, ScaleMode mode)
+{
+    return static_cast<unsigned>(filter) < FILTER_COUNT && static_cast<unsigned>(format) < FORMAT_COUNT
+        && static_cast<unsigned>(mode) < MODE_COUNT;
+}
+
+float ScaleRatio(int srcSize, int dstSize)
+{
+    if (dstSize == 0)
+        return std::numeric_limits<float>::infinity();
+    return std::fabs(static_cast<float>(static_cast<double>(srcSize) / dstSize));
+}
+
+ScaleMode ChooseScaleMode(float x, float y)
+{
+    struct Ratio { float y, x; ScaleMode mode; };
+    static const Ratio kFixedRatios[] = {
+        {1, 1, SCALE_1X1},
+        {1, 2, SCALE_HALF_H},
+        {2, 1, SCALE_HALF_V},
+        {2, 2, SCALE_HALF},
+        {2, 4, SCALE_QUARTER_H_HALF_V},
+        {4, 4, SCALE_QUARTER},
+        {4, 8, SCALE_EIGHTH_H_QUARTER_V},
+        {8, 8, SCALE_EIGHTH},
+    };
+    for (const Ratio& r : kFixedRatios) {
+        if (r.x == x && r.y == y)
+            return r.mode;
+    }
+    return SCALE_ANY;
+}
+
+int CQZ_Scale::Scale(const BYTE* src, int srcWidth, int srcHeight, int srcPitch,
+                     BYTE* dst, int dstWidth, int dstHeight, int dstPitch,
+                     PixelFormat format, ScaleFilter filter)
+{
+    const ScaleMode mode = ChooseScaleMode(ScaleRatio(srcWidth, dstWidth), ScaleRatio(srcHeight, dstHeight));
+    if (!IsTableIndex(filter, format, mode))
+        return 0;
+    if (mode == SCALE_ANY)
+        return ScaleAtAnyRatio(src, srcWidth, srcHeight, srcPitch, dst, dstWidth, dstHeight, dstPitch,
+                               format, filter);
+    RunKernel(filter, format, format, mode, src, srcPitch, dst, dstWidth, dstHeight, dstPitch);
+    return 1;
+}
+
+int CQZ_Scale::ScaleAligned(const BYTE* src, int srcWidth, int srcHeight, int srcPitch,
+                            BYTE* dst, int* dstWidth, int* dstHeight, int dstPitch,
+                            PixelFormat format, ScaleFilter filter)
+{
+    if (!dstWidth || !dstHeight)
+        return 0;
+    const float x = ScaleRatio(srcWidth, *dstWidth);
+    const float y = ScaleRatio(srcHeight, *dstHeight);
+    const ScaleMode mode = ChooseScaleMode(x, y);
+    if (!IsTableIndex(filter, format, mode))
+        return 0;
+
+    const int alignedWidth = RoundDownTo16(*dstWidth);
+    const int alignedHeight = RoundDownTo16(*dstHeight);
+    const int cropWidth = CropExtent(x, alignedWidth);
+    const int cropHeight = CropExtent(y, std::abs(alignedHeight));
+
+    const int bytesPerPixel = ScaledBytesPerPixel(format);
+    if (bytesPerPixel != 0) {
+        if (srcPitch <= 0)
+            srcPitch = srcWidth * bytesPerPixel;
+        src += bytesPerPixel * ((srcWidth - cropWidth) >> 1)
+            + static_cast<ptrdiff_t>(srcPitch) * ((srcHeight - cropHeight) >> 1);
+    }
+
+    int result = 1;
+    if (mode == SCALE_ANY)
+        result = ScaleAtAnyRatio(src, cropWidth, cropHeight, srcPitch, dst, alignedWidth, alignedHeight,
+                                 dstPitch, format, filter);
+    else
+        RunKernel(filter, format, format, mode, src, srcPitch, dst, alignedWidth, alignedHeight, dstPitch);
+    if (result == 1) {
+        *dstWidth = alignedWidth;
+        *dstHeight = alignedHeight;
+    }
+    return result;
+}
+
+int CQZ_Scale::ScaleAtAnyRatio(const BYTE*, int, int, int, BYTE*, int, int, int, PixelFormat, ScaleFilter)
+{
+    return 0;
+}

@@ -1,0 +1,64 @@
+// The scaling and conversion engine: the kernel table and the any-ratio resampler state.
+#ifndef NEMBRILL_ENGINE_CQZ_SCALE_H
+#define NEMBRILL_ENGINE_CQZ_SCALE_H
+
+#include "engine/KernelTable.h"
+#include "nembrill/Types.h"
+
+class CQZ_Scale : public IQZ_Scale {
+public:
+    CQZ_Scale();
+    ~CQZ_Scale();
+
+    int Scale(const BYTE* src, int srcWidth, int srcHeight, int srcPitch,
+              BYTE* dst, int dstWidth, int dstHeight, int dstPitch,
+              PixelFormat format, ScaleFilter filter) override;
+    int ScaleAligned(const BYTE* src, int srcWidth, int srcHeight, int srcPitch,
+                     BYTE* dst, int* dstWidth, int* dstHeight, int dstPitch,
+                     PixelFormat format, ScaleFilter filter) override;
+
+    // Runs cell [filter][srcFormat][dstFormat][mode] on this engine.
+    void RunKernel(ScaleFilter filter, PixelFormat srcFormat, PixelFormat dstFormat, ScaleMode mode,
+                   const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch) const
+    {
+        m_kernelTable[filter][srcFormat][dstFormat][mode](*this, src, srcPitch, dst, width, height, dstPitch);
+    }
+
+    KernelTable m_kernelTable;
+
+    // Any-ratio resampler state, read by the SCALE_ANY kernels.
+    int* m_rowIndex;
+    int* m_rowFrac;
+    int* m_colIndex;
+    int* m_colFrac;
+    int m_srcWidth;
+    int m_srcHeight;
+    int m_dstWidth;
+    int m_dstHeight;
+    bool m_hasMMX;
+    bool m_hasSSE2;
+    BYTE* m_pairTable;
+    int* m_simdRowIndex;
+    int* m_simdRowFrac;
+    BYTE* m_lumaLine;
+    BYTE* m_chromaLine;
+
+private:
+    CQZ_Scale(const CQZ_Scale&) = delete;
+    CQZ_Scale& operator=(const CQZ_Scale&) = delete;
+
+    int ScaleAtAnyRatio(const BYTE* src, int srcWidth, int srcHeight, int srcPitch,
+                        BYTE* dst, int dstWidth, int dstHeight, int dstPitch,
+                        PixelFormat format, ScaleFilter filter);
+};
+
+// Whether a format, filter and mode index the table; callers refuse anything else.
+bool IsTableIndex(ScaleFilter filter, PixelFormat format, ScaleMode mode);
+
+// The mode for the two reduction factors |src / dst| of width (x) and height (y).
+ScaleMode ChooseScaleMode(float x, float y);
+
+// |src / dst| rounded to single precision; infinite for a zero destination.
+float ScaleRatio(int srcSize, int dstSize);
+
+#endif

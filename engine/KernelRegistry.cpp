@@ -1,0 +1,57 @@
+#include "engine/KernelTable.h"
+
+namespace {
+
+const KernelFamily* const kFamilies[] = {
+    nullptr,
+};
+
+const size_t kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]) - 1;
+
+void StoreTier(KernelTable& table, const KernelTierList& tier)
+{
+    for (size_t i = 0; i < tier.count; ++i) {
+        const KernelEntry& e = tier.entries[i];
+        table[e.filter][e.src][e.dst][e.mode] = e.kernel;
+    }
+}
+
+} // namespace
+
+void NullKernel(const CQZ_Scale&, const BYTE*, int, BYTE*, int, int, int)
+{
+}
+
+const KernelFamily* const* RegisteredKernelFamilies(size_t* count)
+{
+    *count = kFamilyCount;
+    return kFamilies;
+}
+
+void FillKernelTable(KernelTable& table, const bool (&tierEnabled)[CPU_TIER_COUNT])
+{
+    ScaleKernelFn* cells = &table[0][0][0][0];
+    for (int i = 0; i < KERNEL_CELL_COUNT; ++i)
+        cells[i] = &NullKernel;
+    for (int tier = 0; tier < CPU_TIER_COUNT; ++tier) {
+        if (!tierEnabled[tier])
+            continue;
+        for (size_t f = 0; f < kFamilyCount; ++f)
+            StoreTier(table, kFamilies[f]->tiers[tier]);
+    }
+}
+
+const char* KernelName(ScaleKernelFn kernel)
+{
+    if (kernel == &NullKernel)
+        return "NullKernel";
+    for (size_t f = 0; f < kFamilyCount; ++f) {
+        for (const KernelTierList& tier : kFamilies[f]->tiers) {
+            for (size_t i = 0; i < tier.count; ++i) {
+                if (tier.entries[i].kernel == kernel)
+                    return tier.entries[i].name;
+            }
+        }
+    }
+    return nullptr;
+}
