@@ -1,1 +1,46 @@
-# Windows build: filled in with the DLL.
+# Windows build: NembrillV2.dll with its framework layer, and the programs that load it
+# under wine. The three runtime DLLs are shipped beside it so exceptions reach a host.
+
+file(GLOB NEMBRILL_FRAMEWORK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/framework/*.cpp)
+file(GLOB NEMBRILL_DLL_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/frame/*.cpp
+  ${PROJECT_SOURCE_DIR}/render/*.cpp
+  ${PROJECT_SOURCE_DIR}/demo/*.cpp
+  ${PROJECT_SOURCE_DIR}/demo/*.rc)
+
+# An object library, so its DllMain is the one the DLL links.
+add_library(nembrill_framework OBJECT ${NEMBRILL_FRAMEWORK_SOURCES})
+target_include_directories(nembrill_framework PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+target_compile_options(nembrill_framework PRIVATE ${NEMBRILL_BASE_ARCH})
+nembrill_warnings(nembrill_framework)
+
+add_library(NembrillV2 SHARED ${NEMBRILL_DLL_SOURCES} ${PROJECT_SOURCE_DIR}/frame/NembrillV2.def)
+set_target_properties(NembrillV2 PROPERTIES PREFIX "" OUTPUT_NAME NembrillV2
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                      ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_compile_options(NembrillV2 PRIVATE ${NEMBRILL_BASE_ARCH})
+target_link_libraries(NembrillV2 PRIVATE nembrill_core nembrill_framework
+                      ddraw dxguid vfw32 msvfw32 shlwapi ole32 oleaut32 uuid gdi32 user32)
+nembrill_warnings(NembrillV2)
+
+set(NEMBRILL_RUNTIME_DLLS
+  /usr/lib/gcc/i686-w64-mingw32/12-posix/libstdc++-6.dll
+  /usr/lib/gcc/i686-w64-mingw32/12-posix/libgcc_s_dw2-1.dll
+  /usr/i686-w64-mingw32/lib/libwinpthread-1.dll)
+file(COPY ${NEMBRILL_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR})
+
+# Host programs: each folder of tests/win is one test program that loads the DLL.
+file(GLOB NEMBRILL_WIN_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*)
+foreach(dir ${NEMBRILL_WIN_TEST_DIRS})
+  if(IS_DIRECTORY ${dir})
+    get_filename_component(name ${dir} NAME)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    add_executable(win_${name} ${sources})
+    set_target_properties(win_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    target_include_directories(win_${name} PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(win_${name} PRIVATE GTest::gtest_main ddraw dxguid gdi32 user32)
+    add_dependencies(win_${name} NembrillV2)
+    nembrill_warnings(win_${name})
+    add_test(NAME win_${name} COMMAND win_${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
+endforeach()
