@@ -44,3 +44,20 @@ foreach(dir ${NEMBRILL_WIN_TEST_DIRS})
     add_test(NAME win_${name} COMMAND win_${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   endif()
 endforeach()
+
+# Unit tests of the Windows-only internals: framework and frame.
+file(GLOB NEMBRILL_WINUNIT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/winunit/*.cpp)
+add_executable(winunit_tests ${NEMBRILL_WINUNIT_SOURCES} ${PROJECT_SOURCE_DIR}/frame/Globals.cpp)
+set_target_properties(winunit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(winunit_tests PRIVATE nembrill_framework GTest::gtest_main)
+target_include_directories(winunit_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+nembrill_warnings(winunit_tests)
+add_test(NAME winunit_tests COMMAND winunit_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Loading and unloading writes exactly the library's two debugger lines.
+add_executable(host_load_unload ${PROJECT_SOURCE_DIR}/tests/hosts/load_unload.cpp)
+set_target_properties(host_load_unload PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(host_load_unload NembrillV2)
+add_test(NAME debugger_output
+  COMMAND ${CMAKE_COMMAND} -DWINE=wine -DHOST=$<TARGET_FILE:host_load_unload> -DWORKDIR=${CMAKE_BINARY_DIR}
+          -P ${PROJECT_SOURCE_DIR}/tests/hosts/CheckDebugOutput.cmake)
