@@ -8,7 +8,7 @@
 #include "framework/SyncObjects.h"
 #include "render/Devices.h"
 
-class CNembrill2 : public INembrill2, public CQZ_Scale {
+class CNembrill2 final : public INembrill2, public CQZ_Scale {
 public:
     CNembrill2();
     ~CNembrill2();
