@@ -7,46 +7,35 @@
 
 #include <vector>
 
-// A borderless window whose client area is the given screen rectangle.
+// Borderless windows whose client area is a given screen rectangle. They live until the
+// program ends: on a display without a window manager, hiding a window waits seconds for a
+// state change that never comes, so tests move a window of a slot instead.
 class TestWindow {
 public:
-    explicit TestWindow(const RECT& screenRect)
+    // The window of a slot, moved to the rectangle and on top.
+    static HWND At(int slot, const RECT& screenRect)
     {
-        static const char* const kClassName = "NembrillTestWindow";
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kClassName;
-        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-        RegisterClassA(&windowClass);
-        m_window = CreateWindowExA(WS_EX_TOPMOST, kClassName, "test", WS_POPUP | WS_VISIBLE, screenRect.left,
-                                   screenRect.top, screenRect.right - screenRect.left,
-                                   screenRect.bottom - screenRect.top, nullptr, nullptr, windowClass.hInstance,
-                                   nullptr);
-        UpdateWindow(m_window);
+        static HWND s_windows[4];
+        HWND& window = s_windows[slot];
+        if (!window)
+            window = Create(screenRect);
+        else
+            SetWindowPos(window, HWND_TOPMOST, screenRect.left, screenRect.top, screenRect.right - screenRect.left,
+                         screenRect.bottom - screenRect.top, SWP_SHOWWINDOW);
         Settle();
+        return window;
     }
-    ~TestWindow()
-    {
-        if (m_window)
-            DestroyWindow(m_window);
-        PumpMessages();
-    }
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-
-    HWND Handle() const { return m_window; }
 
     // The client rectangle in screen coordinates.
-    RECT ScreenClientRect() const
+    static RECT ScreenClientRect(HWND window)
     {
         RECT rect;
-        GetClientRect(m_window, &rect);
-        MapWindowPoints(m_window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        GetClientRect(window, &rect);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
         return rect;
     }
 
-    // Lets the window be shown and painted, and what was presented reach the screen.
+    // Lets the windows be shown and painted, and what was presented reach the screen.
     static void Settle()
     {
         for (int i = 0; i < 5; ++i) {
@@ -66,7 +55,22 @@ public:
     }
 
 private:
-    HWND m_window;
+    static HWND Create(const RECT& screenRect)
+    {
+        static const char* const kClassName = "NembrillTestWindow";
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = kClassName;
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        RegisterClassA(&windowClass);
+        HWND window = CreateWindowExA(WS_EX_TOPMOST, kClassName, "test", WS_POPUP | WS_VISIBLE, screenRect.left,
+                                      screenRect.top, screenRect.right - screenRect.left,
+                                      screenRect.bottom - screenRect.top, nullptr, nullptr, windowClass.hInstance,
+                                      nullptr);
+        UpdateWindow(window);
+        return window;
+    }
 };
 
 // The screen's pixels in a rectangle, rows top-down, each 0x00RRGGBB.

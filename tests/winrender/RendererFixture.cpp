@@ -48,27 +48,28 @@ bool RendererLockIsFree(CNembrill2& renderer)
 }
 
 ScopedDisplaySeam* Renderer::s_seam = nullptr;
-TestWindow* Renderer::s_window = nullptr;
 CNembrill2* Renderer::s_renderer = nullptr;
 
 void Renderer::SetUpTestSuite()
 {
     s_seam = new ScopedDisplaySeam;
-    const RECT place = {200, 150, 520, 390};
-    s_window = new TestWindow(place);
     s_renderer = new CNembrill2;
-    s_renderer->SetWindow(s_window->Handle());
+    s_renderer->SetWindow(Window());
     ASSERT_EQ(s_renderer->Init(), S_OK);
 }
 
 void Renderer::TearDownTestSuite()
 {
     delete s_renderer;
-    delete s_window;
     delete s_seam;
     s_renderer = nullptr;
-    s_window = nullptr;
     s_seam = nullptr;
+}
+
+HWND Renderer::Window()
+{
+    const RECT place = {200, 150, 520, 390};
+    return TestWindow::At(0, place);
 }
 
 void Renderer::SetUp()

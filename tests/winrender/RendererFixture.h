@@ -34,12 +34,11 @@ protected:
     IDirectDrawSurface7* RgbCopyOf(UINT key);
 
     static ScopedDisplaySeam* s_seam;
-    static TestWindow* s_window;
     static CNembrill2* s_renderer;
 
     DisplaySeamState& Seam() { return s_seam->State(); }
     CNembrill2& renderer() { return *s_renderer; }
-    HWND Window() { return s_window->Handle(); }
+    static HWND Window();
 
 private:
     struct Made {

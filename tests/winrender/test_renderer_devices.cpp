@@ -26,13 +26,11 @@ protected:
     void Start(const std::vector<RECT>& monitors, const RECT& windowPlace)
     {
         m_seam.State().monitors = monitors;
-        m_window.reset(new TestWindow(windowPlace));
-        m_renderer.SetWindow(m_window->Handle());
+        m_renderer.SetWindow(TestWindow::At(1, windowPlace));
     }
     void TearDown() override { EXPECT_TRUE(RendererLockIsFree(m_renderer)); }
 
     ScopedDisplaySeam m_seam;
-    std::unique_ptr<TestWindow> m_window;
     CNembrill2 m_renderer;
 };
 

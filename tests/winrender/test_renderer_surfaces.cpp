@@ -242,9 +242,9 @@ TEST_F(FrameWrite, WindowOnNoMonitorTakesTheRecoveryPath)
     const UINT key = Create(PF_RGB32, 16, 16);
     Install(FILTER_DROP, PF_RGB32, PF_RGB32, SCALE_1X1);
     const RECT offScreen = {-900, -900, -800, -800};
-    TestWindow away(offScreen);
+    HWND away = TestWindow::At(1, offScreen);
     const BYTE frame[16 * 16 * 4] = {};
-    EXPECT_EQ(renderer().DrawFrame(away.Handle(), frame, SCALE_1X1, DRAW_SOURCE_RGB32 << DRAW_SOURCE_SHIFT, nullptr,
+    EXPECT_EQ(renderer().DrawFrame(away, frame, SCALE_1X1, DRAW_SOURCE_RGB32 << DRAW_SOURCE_SHIFT, nullptr,
                                    key),
               S_OK);
     EXPECT_EQ(g_call.calls, 0);
