@@ -19,8 +19,8 @@
 namespace {
 
 const size_t kBlockAlignment = 64;
-const BYTE kGuard = 0xA5;
-const int kGuardBytes = 64;
+const BYTE kGuard = GuardedFrame::kGuard;
+const int kGuardBytes = GuardedFrame::kGuardBytes;
 
 BYTE* AllocateBlock(size_t size)
 {
@@ -332,8 +332,9 @@ TEST(Yuy2ToYuy2Average, AlignedAndUnalignedPathsGiveTheSameBytes)
                     bool aligned = false;
                     ASSERT_EQ(CheckAverage(k, width, height, placement, &aligned), "")
                         << Describe(k.name, width, height, placement);
-                    if (&placement == &kPlacements[0])
+                    if (&placement == &kPlacements[0]) {
                         ASSERT_TRUE(aligned) << "the aligned case must take the aligned path";
+                    }
                 }
             }
         }
