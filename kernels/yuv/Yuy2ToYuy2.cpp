@@ -106,35 +106,28 @@ void Yuy2ToYuy2_1x1(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, 
     CopyRows(src, srcPitch, dst, width, height, dstPitch, 1);
 }
 
-#define YUY2_DROP_KERNEL(name, hf, vf)                                                  \
+#define YUY2_BLOCK_KERNEL(name, convert, hf, vf)                                                   \
     void name(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, \
-              int dstPitch)                                                            \
-    {                                                                                  \
-        DropBlocks<hf, vf>(src, srcPitch, dst, width, height, dstPitch);               \
+              int dstPitch)                                                                      \
+    {                                                                                            \
+        convert<hf, vf>(src, srcPitch, dst, width, height, dstPitch);                            \
     }
 
-YUY2_DROP_KERNEL(Yuy2ToYuy2_Half_Drop, 2, 2)
-YUY2_DROP_KERNEL(Yuy2ToYuy2_Quarter_Drop, 4, 4)
-YUY2_DROP_KERNEL(Yuy2ToYuy2_HalfH_Drop, 2, 1)
-YUY2_DROP_KERNEL(Yuy2ToYuy2_QuarterHHalfV_Drop, 4, 2)
-YUY2_DROP_KERNEL(Yuy2ToYuy2_HalfV_Drop, 1, 2)
-YUY2_DROP_KERNEL(Yuy2ToYuy2_Eighth_Drop, 8, 8)
-YUY2_DROP_KERNEL(Yuy2ToYuy2_EighthHQuarterV_Drop, 8, 4)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Half_Drop, DropBlocks, 2, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Quarter_Drop, DropBlocks, 4, 4)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfH_Drop, DropBlocks, 2, 1)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_QuarterHHalfV_Drop, DropBlocks, 4, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfV_Drop, DropBlocks, 1, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Eighth_Drop, DropBlocks, 8, 8)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_EighthHQuarterV_Drop, DropBlocks, 8, 4)
 
-#define YUY2_AVERAGE_KERNEL(name, hf, vf)                                               \
-    void name(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, \
-              int dstPitch)                                                            \
-    {                                                                                  \
-        AverageBlocks<hf, vf>(src, srcPitch, dst, width, height, dstPitch);            \
-    }
-
-YUY2_AVERAGE_KERNEL(Yuy2ToYuy2_Half, 2, 2)
-YUY2_AVERAGE_KERNEL(Yuy2ToYuy2_Quarter, 4, 4)
-YUY2_AVERAGE_KERNEL(Yuy2ToYuy2_HalfH, 2, 1)
-YUY2_AVERAGE_KERNEL(Yuy2ToYuy2_QuarterHHalfV, 4, 2)
-YUY2_AVERAGE_KERNEL(Yuy2ToYuy2_HalfV, 1, 2)
-YUY2_AVERAGE_KERNEL(Yuy2ToYuy2_Eighth, 8, 8)
-YUY2_AVERAGE_KERNEL(Yuy2ToYuy2_EighthHQuarterV, 8, 4)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Half, AverageBlocks, 2, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Quarter, AverageBlocks, 4, 4)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfH, AverageBlocks, 2, 1)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_QuarterHHalfV, AverageBlocks, 4, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfV, AverageBlocks, 1, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Eighth, AverageBlocks, 8, 8)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_EighthHQuarterV, AverageBlocks, 8, 4)
 
 // Nearest neighbour over the engine's index tables: all luma, then all U, then all V.
 void Yuy2ToYuy2_Any_Drop(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int, int height,

@@ -36,6 +36,20 @@ static inline BYTE* DestinationRow(BYTE* dst, const Yuy2Blocks& blocks, int y)
     return dst + static_cast<ptrdiff_t>(blocks.dstPitch) * y;
 }
 
+// convert(in, out) for the first `groups` groups of every destination row: `in` is the group's
+// bytes in the first row read of its block.
+template <class Convert>
+static inline void ForEachGroup(const Yuy2Blocks& blocks, BYTE* dst, int vf, int groups, int inBytes,
+                                int outBytes, Convert convert)
+{
+    for (int y = 0; y < blocks.rows; ++y) {
+        const BYTE* in = blocks.walk.Row(vf * y);
+        BYTE* out = DestinationRow(dst, blocks, y);
+        for (int g = 0; g < groups; ++g)
+            convert(in + inBytes * g, out + outBytes * g);
+    }
+}
+
 // Hands the columns from `done` on to the kernel that finishes a SIMD kernel's rows.
 static inline void FinishColumns(ScaleKernelFn remainder, const CQZ_Scale& engine, const BYTE* src, BYTE* dst,
                                  int done, int width, int height, const Yuy2Blocks& blocks, int hf)

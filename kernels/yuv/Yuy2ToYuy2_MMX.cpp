@@ -110,14 +110,8 @@ template <int hf, int vf, int rowsUsed>
 void ConvertGroups(const Yuy2Blocks& blocks, BYTE* dst, int groups)
 {
     const ptrdiff_t rowStep = blocks.walk.step * (vf / rowsUsed);
-    const int inBytes = 2 * hf * GroupPixels(hf);
-    const int outBytes = 2 * GroupPixels(hf);
-    for (int y = 0; y < blocks.rows; ++y) {
-        const BYTE* in = blocks.walk.Row(vf * y);
-        BYTE* out = DestinationRow(dst, blocks, y);
-        for (int g = 0; g < groups; ++g)
-            ConvertGroup<hf, rowsUsed>(in + inBytes * g, rowStep, out + outBytes * g);
-    }
+    ForEachGroup(blocks, dst, vf, groups, 2 * hf * GroupPixels(hf), 2 * GroupPixels(hf),
+                 [rowStep](const BYTE* in, BYTE* out) { ConvertGroup<hf, rowsUsed>(in, rowStep, out); });
 }
 
 template <int hf, int vf>
@@ -139,29 +133,19 @@ void AverageMmx(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* ds
 
 } // namespace
 
-void Yuy2ToYuy2_Half_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width,
-                         int height, int dstPitch)
-{
-    AverageMmx<2, 2>(engine, src, srcPitch, dst, width, height, dstPitch, &Yuy2ToYuy2_Half);
-}
+#define YUY2_TO_YUY2_MMX_KERNEL(name, hf, vf, remainder)                                          \
+    void name(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, \
+              int dstPitch)                                                                      \
+    {                                                                                            \
+        AverageMmx<hf, vf>(engine, src, srcPitch, dst, width, height, dstPitch, &remainder);    \
+    }
 
-void Yuy2ToYuy2_Quarter_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width,
-                            int height, int dstPitch)
-{
-    AverageMmx<4, 4>(engine, src, srcPitch, dst, width, height, dstPitch, &Yuy2ToYuy2_Quarter);
-}
-
-void Yuy2ToYuy2_HalfH_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width,
-                          int height, int dstPitch)
-{
-    AverageMmx<2, 1>(engine, src, srcPitch, dst, width, height, dstPitch, &Yuy2ToYuy2_HalfH);
-}
-
-void Yuy2ToYuy2_QuarterHHalfV_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width,
-                                  int height, int dstPitch)
-{
-    AverageMmx<4, 2>(engine, src, srcPitch, dst, width, height, dstPitch, &Yuy2ToYuy2_QuarterHHalfV);
-}
+YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_Half_MMX, 2, 2, Yuy2ToYuy2_Half)
+YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_Quarter_MMX, 4, 4, Yuy2ToYuy2_Quarter)
+YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_HalfH_MMX, 2, 1, Yuy2ToYuy2_HalfH)
+YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_QuarterHHalfV_MMX, 4, 2, Yuy2ToYuy2_QuarterHHalfV)
+YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_Eighth_MMX, 8, 8, Yuy2ToYuy2_Eighth)
+YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_EighthHQuarterV_MMX, 8, 4, Yuy2ToYuy2_EighthHQuarterV)
 
 // Below one group, and in field mode (a plain copy of whole pairs), the scalar kernel does it all.
 void Yuy2ToYuy2_HalfV_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width,
@@ -173,16 +157,4 @@ void Yuy2ToYuy2_HalfV_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch
         return;
     }
     AverageMmx<1, 2>(engine, src, srcPitch, dst, width, height, dstPitch, &Yuy2ToYuy2_HalfV);
-}
-
-void Yuy2ToYuy2_Eighth_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width,
-                           int height, int dstPitch)
-{
-    AverageMmx<8, 8>(engine, src, srcPitch, dst, width, height, dstPitch, &Yuy2ToYuy2_Eighth);
-}
-
-void Yuy2ToYuy2_EighthHQuarterV_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst,
-                                    int width, int height, int dstPitch)
-{
-    AverageMmx<8, 4>(engine, src, srcPitch, dst, width, height, dstPitch, &Yuy2ToYuy2_EighthHQuarterV);
 }

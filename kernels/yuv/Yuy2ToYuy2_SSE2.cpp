@@ -3,10 +3,8 @@
 
 namespace {
 
-struct Sse2 {
+struct Sse2 : Sse2Arithmetic {
     static __m128i LoadUnaligned(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-    static __m128i SumPairs(__m128i a, __m128i b) { return SumPairsByMultiplyAdd(a, b); }
 };
 
 } // namespace

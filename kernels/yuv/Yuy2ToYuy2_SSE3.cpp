@@ -5,10 +5,8 @@
 
 namespace {
 
-struct Sse3 {
+struct Sse3 : Sse2Arithmetic {
     static __m128i LoadUnaligned(const BYTE* p) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-    static __m128i SumPairs(__m128i a, __m128i b) { return SumPairsByMultiplyAdd(a, b); }
 };
 
 } // namespace

@@ -2,7 +2,10 @@
 // includes this header with its own instruction set and passes a tier type with
 //   static __m128i LoadUnaligned(const BYTE*);
 //   static __m128i SumPairs(__m128i a, __m128i b);  // (a0 + a1, a2 + a3, .., b6 + b7) of the words
-// Everything here has internal linkage, so each tier keeps its own copy.
+//   static __m128i PairUp(__m128i v);               // words (a, b, c, d) -> (a, c, b, d) in each half
+//   static __m128i PairedChroma(__m128i v);         // PairUp of the chroma bytes as words
+// (Sse2Arithmetic below gives the last three in SSE2). Everything here has internal linkage,
+// so each tier keeps its own copy.
 #ifndef NEMBRILL_KERNELS_YUV_YUY2TOYUY2_SIMD128_H
 #define NEMBRILL_KERNELS_YUV_YUY2TOYUY2_SIMD128_H
 
@@ -58,18 +61,22 @@ inline __m128i Chroma(__m128i v)
     return _mm_srli_epi16(v, 8);
 }
 
-// Words (a, b, c, d) -> (a, c, b, d) in each half: U words of two pairs side by side, then V.
-inline __m128i PairUp(__m128i v)
-{
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0));
-}
+// The word arithmetic of SSE2, without horizontal adds or byte shuffles.
+struct Sse2Arithmetic {
+    static __m128i SumPairs(__m128i a, __m128i b)
+    {
+        const __m128i ones = _mm_set1_epi16(1);
+        return _mm_packs_epi32(_mm_madd_epi16(a, ones), _mm_madd_epi16(b, ones));
+    }
 
-// SumPairs without horizontal adds.
-inline __m128i SumPairsByMultiplyAdd(__m128i a, __m128i b)
-{
-    const __m128i ones = _mm_set1_epi16(1);
-    return _mm_packs_epi32(_mm_madd_epi16(a, ones), _mm_madd_epi16(b, ones));
-}
+    // U words of two pairs side by side, then their V words.
+    static __m128i PairUp(__m128i v)
+    {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0));
+    }
+
+    static __m128i PairedChroma(__m128i v) { return PairUp(Chroma(v)); }
+};
 
 // Luma words in the low bytes, chroma words in the high bytes: Y, U, Y, V order.
 inline __m128i Interleave(__m128i luma, __m128i chroma)
@@ -82,7 +89,7 @@ template <class Tier>
 inline __m128i HalveColumns(__m128i a, __m128i b)
 {
     const __m128i luma = Tier::SumPairs(Luma(a), Luma(b));
-    const __m128i chroma = Tier::SumPairs(PairUp(Chroma(a)), PairUp(Chroma(b)));
+    const __m128i chroma = Tier::SumPairs(Tier::PairedChroma(a), Tier::PairedChroma(b));
     return Interleave(_mm_srli_epi16(luma, 1), _mm_srli_epi16(chroma, 1));
 }
 
@@ -97,9 +104,9 @@ inline __m128i LumaOfFours(__m128i a, __m128i b, __m128i c, __m128i d)
 template <class Tier>
 inline __m128i ChromaOfFours(__m128i a, __m128i b, __m128i c, __m128i d)
 {
-    const __m128i ab = Tier::SumPairs(PairUp(Chroma(a)), PairUp(Chroma(b)));
-    const __m128i cd = Tier::SumPairs(PairUp(Chroma(c)), PairUp(Chroma(d)));
-    return Tier::SumPairs(PairUp(ab), PairUp(cd));
+    const __m128i ab = Tier::SumPairs(Tier::PairedChroma(a), Tier::PairedChroma(b));
+    const __m128i cd = Tier::SumPairs(Tier::PairedChroma(c), Tier::PairedChroma(d));
+    return Tier::SumPairs(Tier::PairUp(ab), Tier::PairUp(cd));
 }
 
 // Sixteen source pairs -> four destination pairs.
@@ -115,7 +122,7 @@ template <class Tier>
 inline __m128i EighthColumns(__m128i a, __m128i b, __m128i c, __m128i d)
 {
     const __m128i fours = LumaOfFours<Tier>(a, b, c, d);
-    const __m128i chromaFours = PairUp(ChromaOfFours<Tier>(a, b, c, d));
+    const __m128i chromaFours = Tier::PairUp(ChromaOfFours<Tier>(a, b, c, d));
     return Interleave(_mm_srli_epi16(Tier::SumPairs(fours, fours), 3),
                       _mm_srli_epi16(Tier::SumPairs(chromaFours, chromaFours), 3));
 }
@@ -147,15 +154,10 @@ template <class Tier, int hf, int vf, int rowsUsed, bool alignedLoads, bool alig
 void ConvertGroups(const Yuy2Blocks& blocks, BYTE* dst, int groups)
 {
     const ptrdiff_t rowStep = blocks.walk.step * (vf / rowsUsed);
-    const int inBytes = 2 * hf * GroupPixels(hf);
-    const int outBytes = 2 * GroupPixels(hf);
-    for (int y = 0; y < blocks.rows; ++y) {
-        const BYTE* in = blocks.walk.Row(vf * y);
-        BYTE* out = DestinationRow(dst, blocks, y);
-        for (int g = 0; g < groups; ++g)
-            ConvertGroup<Tier, hf, rowsUsed, alignedLoads, alignedStores>(in + inBytes * g, rowStep,
-                                                                          out + outBytes * g);
-    }
+    ForEachGroup(blocks, dst, vf, groups, 2 * hf * GroupPixels(hf), 2 * GroupPixels(hf),
+                 [rowStep](const BYTE* in, BYTE* out) {
+                     ConvertGroup<Tier, hf, rowsUsed, alignedLoads, alignedStores>(in, rowStep, out);
+                 });
 }
 
 template <class Tier, int hf, int vf, int rowsUsed>
