@@ -356,6 +356,39 @@ TEST(Yuy2ToYuy2Average, FieldHeightsAverageOneFieldInEveryTier)
     }
 }
 
+const AverageKernel& ScalarKernelOf(const AverageKernel& k)
+{
+    for (const AverageKernel& scalar : kAverageKernels) {
+        if (scalar.group == 0 && scalar.hf == k.hf && scalar.vf == k.vf)
+            return scalar;
+    }
+    return k;
+}
+
+// One source row per block (HalfH, and field heights with vf 2): no rounding, so every tier
+// gives the scalar kernel's bytes.
+TEST(Yuy2ToYuy2Average, OneRowPerBlockGivesTheScalarBytesInEveryTier)
+{
+    CQZ_Scale engine;
+    for (const AverageKernel& k : kAverageKernels) {
+        if (k.group == 0 || k.vf > 2)
+            continue;
+        const AverageKernel& scalar = ScalarKernelOf(k);
+        const int width = 2 * (k.group + k.mmxGroup) + 5;
+        const int heights[] = {k.vf == 1 ? 7 : 240, k.vf == 1 ? -7 : -288};
+        for (int height : heights) {
+            const int rows = std::abs(height);
+            PlacedSource src(2 * k.hf * width, k.vf * rows, 0, 0);
+            src.FillNoise(static_cast<uint32_t>(height));
+            PlacedDestination simd(2 * width, rows, 0, 0);
+            PlacedDestination reference(2 * width, rows, 0, 0);
+            k.fn(engine, src.Data(), 0, simd.Data(), width, height, 0);
+            scalar.fn(engine, src.Data(), 0, reference.Data(), width, height, 0);
+            ASSERT_EQ(FirstDifference(reference.Bytes(), simd.Bytes()), "") << k.name << " height " << height;
+        }
+    }
+}
+
 TEST(Yuy2ToYuy2Average, ZeroSizesWriteNothing)
 {
     CQZ_Scale engine;
