@@ -1,8 +1,11 @@
 #include "engine/KernelTable.h"
 
+extern const KernelFamily g_yuy2ToYuy2Kernels;
+
 namespace {
 
 const KernelFamily* const kFamilies[] = {
+    &g_yuy2ToYuy2Kernels,
     nullptr,
 };
 

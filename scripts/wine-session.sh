@@ -29,6 +29,7 @@ wine_session_start() {
     [ -e "/tmp/.X11-unix/X${display}" ] && break
     sleep 0.1
   done
+  mkdir -p "$WINEPREFIX"
   wineserver -p
   wineboot -i >"$NEMBRILL_WINE_DIR/wineboot.log" 2>&1
 }

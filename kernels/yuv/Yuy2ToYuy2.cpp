@@ -1,0 +1,166 @@
+#include "kernels/yuv/Yuy2ToYuy2.h"
+
+#include <cstring>
+
+#include "engine/CQZ_Scale.h"
+#include "kernels/yuv/Yuy2ToYuy2_Blocks.h"
+
+namespace {
+
+int Log2(int n)
+{
+    int shift = 0;
+    while ((1 << shift) < n)
+        ++shift;
+    return shift;
+}
+
+// The whole pixel pairs of a row; an odd last column is left alone.
+void CopyPairs(const BYTE* in, BYTE* out, int width)
+{
+    if (width >= 2)
+        std::memcpy(out, in, static_cast<size_t>(width / 2) * 4);
+}
+
+void CopyRows(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch, int vf)
+{
+    const Yuy2Blocks blocks = MapYuy2Blocks(src, srcPitch, width, height, dstPitch, 1, vf);
+    for (int y = 0; y < blocks.rows; ++y)
+        CopyPairs(blocks.walk.Row(vf * y), DestinationRow(dst, blocks, y), width);
+}
+
+// Bytes 0, 1, 2 hf and 3 of the first row read of every block.
+template <int hf, int vf>
+void DropBlocks(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+{
+    if constexpr (hf == 1) {
+        CopyRows(src, srcPitch, dst, width, height, dstPitch, vf);
+        return;
+    }
+    const Yuy2Blocks blocks = MapYuy2Blocks(src, srcPitch, width, height, dstPitch, hf, vf);
+    const int pairs = width / 2;
+    for (int y = 0; y < blocks.rows; ++y) {
+        const BYTE* in = blocks.walk.Row(vf * y);
+        BYTE* out = DestinationRow(dst, blocks, y);
+        for (int j = 0; j < pairs; ++j) {
+            const BYTE* block = in + 4 * hf * j;
+            out[4 * j] = block[0];
+            out[4 * j + 1] = block[1];
+            out[4 * j + 2] = block[2 * hf];
+            out[4 * j + 3] = block[3];
+        }
+    }
+}
+
+// Sum of one byte position (0 Y0, 1 U, 2 Y1, 3 V) over the rows used, truncated.
+template <int hf>
+int AverageByte(const BYTE* block, ptrdiff_t rowStep, int rowsUsed, int position, int shift)
+{
+    const int first = position == 2 ? 2 * hf : position;
+    const int step = (position & 1) ? 4 : 2;
+    int sum = 0;
+    for (int k = 0; k < rowsUsed; ++k) {
+        const BYTE* row = block + rowStep * k;
+        for (int t = 0; t < hf; ++t)
+            sum += row[first + step * t];
+    }
+    return sum >> shift;
+}
+
+template <int hf, int vf>
+void AverageBlocks(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+{
+    const Yuy2Blocks blocks = MapYuy2Blocks(src, srcPitch, width, height, dstPitch, hf, vf);
+    const int rowSpacing = blocks.field ? 2 : 1;
+    const int rowsUsed = vf / rowSpacing;
+    const ptrdiff_t rowStep = blocks.walk.step * rowSpacing;
+    const int shift = Log2(hf * rowsUsed);
+    const int pairs = width / 2;
+    for (int y = 0; y < blocks.rows; ++y) {
+        const BYTE* in = blocks.walk.Row(vf * y);
+        BYTE* out = DestinationRow(dst, blocks, y);
+        for (int j = 0; j < pairs; ++j) {
+            for (int position = 0; position < 4; ++position)
+                out[4 * j + position] = static_cast<BYTE>(
+                    AverageByte<hf>(in + 4 * hf * j, rowStep, rowsUsed, position, shift));
+        }
+    }
+}
+
+// The V byte of the pair holding source pixel c. The lone last pixel of an odd-width row has
+// none: it takes the V of the pair before it, and a one-pixel row, which holds no V at all,
+// gets neutral chroma.
+int SourceV(const BYTE* row, int c, int srcWidth)
+{
+    const int offset = 2 * (c & ~1) + 3;
+    if (offset < 2 * srcWidth)
+        return row[offset];
+    return srcWidth >= 2 ? row[offset - 4] : 128;
+}
+
+} // namespace
+
+void Yuy2ToYuy2_1x1(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height,
+                    int dstPitch)
+{
+    CopyRows(src, srcPitch, dst, width, height, dstPitch, 1);
+}
+
+#define YUY2_BLOCK_KERNEL(name, convert, hf, vf)                                                   \
+    void name(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, \
+              int dstPitch)                                                                      \
+    {                                                                                            \
+        convert<hf, vf>(src, srcPitch, dst, width, height, dstPitch);                            \
+    }
+
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Half_Drop, DropBlocks, 2, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Quarter_Drop, DropBlocks, 4, 4)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfH_Drop, DropBlocks, 2, 1)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_QuarterHHalfV_Drop, DropBlocks, 4, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfV_Drop, DropBlocks, 1, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Eighth_Drop, DropBlocks, 8, 8)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_EighthHQuarterV_Drop, DropBlocks, 8, 4)
+
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Half, AverageBlocks, 2, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Quarter, AverageBlocks, 4, 4)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfH, AverageBlocks, 2, 1)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_QuarterHHalfV, AverageBlocks, 4, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfV, AverageBlocks, 1, 2)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Eighth, AverageBlocks, 8, 8)
+YUY2_BLOCK_KERNEL(Yuy2ToYuy2_EighthHQuarterV, AverageBlocks, 8, 4)
+
+// Nearest neighbour over the engine's index tables: all luma, then all U, then all V.
+void Yuy2ToYuy2_Any_Drop(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int, int height,
+                         int dstPitch)
+{
+    const int srcWidth = engine.m_srcWidth;
+    const int dstWidth = engine.m_dstWidth;
+    const int rows = engine.m_dstHeight;
+    const ptrdiff_t inPitch = ResolvePitch(srcPitch, srcWidth, 2);
+    const ptrdiff_t outPitch = ResolvePitch(dstPitch, dstWidth, 2);
+    const int* colIndex = engine.m_colIndex;
+    const int chromaColumns = dstWidth & ~1;
+
+    auto sourceRow = [&](int y) {
+        const int r = engine.m_rowIndex[y];
+        return src + inPitch * (height < 0 ? engine.m_srcHeight - 1 - r : r);
+    };
+    for (int y = 0; y < rows; ++y) {
+        const BYTE* in = sourceRow(y);
+        BYTE* out = dst + outPitch * y;
+        for (int x = 0; x < dstWidth; ++x)
+            out[2 * x] = in[2 * colIndex[x]];
+    }
+    for (int y = 0; y < rows; ++y) {
+        const BYTE* in = sourceRow(y);
+        BYTE* out = dst + outPitch * y;
+        for (int x = 0; x < chromaColumns; x += 2)
+            out[2 * x + 1] = in[2 * (colIndex[x] & ~1) + 1];
+    }
+    for (int y = 0; y < rows; ++y) {
+        const BYTE* in = sourceRow(y);
+        BYTE* out = dst + outPitch * y;
+        for (int x = 0; x < chromaColumns; x += 2)
+            out[2 * x + 3] = static_cast<BYTE>(SourceV(in, colIndex[x], srcWidth));
+    }
+}
