@@ -187,7 +187,7 @@ int Run(const Options& options)
     std::unique_ptr<Video> video = OpenVideo(options);
     if (!video)
         return 1;
-    const SIZE clientSize = options.measure ? SIZE{1280, 720} : ClientSizeFor(video->Width(), video->Height());
+    const SIZE clientSize = options.measure ? SIZE{1200, 675} : ClientSizeFor(video->Width(), video->Height());
     HWND window = OpenPlayerWindow(clientSize.cx, clientSize.cy);
     if (!window) {
         std::fprintf(stderr, "nembrill_play: cannot open a window\n");
