@@ -1,8 +1,11 @@
 #include "engine/KernelTable.h"
 
+extern const KernelFamily g_yuy2ToRgb32Kernels;
+
 namespace {
 
 const KernelFamily* const kFamilies[] = {
+    &g_yuy2ToRgb32Kernels,
     nullptr,
 };
 
