@@ -46,11 +46,11 @@ constexpr int16_t kAllBits = -1;
 
 } // namespace
 
-const YuvToRgbTables g_yuvToRgbTables = BuildTables();
+constexpr YuvToRgbTables g_yuvToRgbTables = BuildTables();
 
 const BYTE (&g_clipTable)[CLIP_TABLE_SIZE] = g_yuvToRgbTables.clip;
 
-const YuvToRgbConstants g_yuvToRgbConstants = {
+constexpr YuvToRgbConstants g_yuvToRgbConstants = {
     Splat(0x00FF),
     Splat(16),
     Splat(128),
@@ -64,7 +64,7 @@ const YuvToRgbConstants g_yuvToRgbConstants = {
     {{0, 0, kAllBits, kAllBits, 0, 0, kAllBits, kAllBits}},
 };
 
-const Rgb565PackMasks g_rgb565PackMasks = {
+constexpr Rgb565PackMasks g_rgb565PackMasks = {
     Splat(static_cast<int16_t>(0xF8F8)),
     Splat(static_cast<int16_t>(0xFCFC)),
 };

@@ -187,10 +187,10 @@ static inline YuvPair PointSample(const BYTE* block)
     return pair;
 }
 
-// Box average of the block of a destination pair at byte offset of the rows read:
-// exact sums shifted right (truncated).
+// Box average of the block of a destination pair at byte offset of the rows read: exact
+// sums shifted right by shift, log2 of the samples per value (truncated).
 template <int Hf>
-static inline YuvPair BoxAverage(const BYTE* const* rows, int rowCount, ptrdiff_t offset)
+static inline YuvPair BoxAverage(const BYTE* const* rows, int rowCount, int shift, ptrdiff_t offset)
 {
     int y0 = 0, y1 = 0, u = 0, v = 0;
     for (int r = 0; r < rowCount; ++r) {
@@ -202,7 +202,6 @@ static inline YuvPair BoxAverage(const BYTE* const* rows, int rowCount, ptrdiff_
             v += block[4 * i + 3];
         }
     }
-    const int shift = Log2(Hf * rowCount);
     YuvPair pair;
     pair.y0 = y0 >> shift;
     pair.y1 = y1 >> shift;

@@ -28,9 +28,10 @@ template <int Hf, int Vf, int FieldDivisor>
 void BoxAveraging(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
     const BlockRows blockRows = ReadBlockRows(Vf, InFieldMode(AbsoluteHeight(height), FieldDivisor));
+    const int shift = Log2(Hf * blockRows.count);
     WalkYuy2Pairs<Hf, Vf, RGB32_BYTES>(src, srcPitch, dst, width, height, dstPitch, blockRows,
-                                       [blockRows](const BYTE* const* rows, ptrdiff_t offset, BYTE* out) {
-                                           StorePair(out, BoxAverage<Hf>(rows, blockRows.count, offset));
+                                       [blockRows, shift](const BYTE* const* rows, ptrdiff_t offset, BYTE* out) {
+                                           StorePair(out, BoxAverage<Hf>(rows, blockRows.count, shift, offset));
                                        });
 }
 

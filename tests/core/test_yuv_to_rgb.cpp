@@ -1,6 +1,7 @@
 // The YUV-to-RGB tables, the table conversion against the SIMD formula, and packing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/CQZ_Scale.h"
@@ -47,6 +48,25 @@ TEST(YuvToRgbTables, ChromaEntriesTruncateTowardZero)
         EXPECT_EQ(entry[LANE_GREEN], c.first) << "V " << c.sample;
         EXPECT_EQ(entry[LANE_RED], c.second) << "V " << c.sample;
         EXPECT_EQ(entry[LANE_UNUSED], 0);
+    }
+}
+
+int16_t Fixed6Entry(double factor, int value)
+{
+    return static_cast<int16_t>(factor * 64 * value + 0.5);
+}
+
+TEST(YuvToRgbTables, EveryEntryFollowsItsFormula)
+{
+    for (int s = 0; s < 256; ++s) {
+        const int luma = std::clamp(s, 16, 235) - 16;
+        const int chroma = std::clamp(s, 16, 240) - 128;
+        EXPECT_EQ(g_yuvToRgbTables.y[s][LANE_BLUE], Fixed6Entry(1.164, luma)) << s;
+        EXPECT_EQ(g_yuvToRgbTables.u[s][LANE_BLUE], Fixed6Entry(2.018, chroma)) << s;
+        EXPECT_EQ(g_yuvToRgbTables.u[s][LANE_GREEN], Fixed6Entry(-0.391, chroma)) << s;
+        EXPECT_EQ(g_yuvToRgbTables.v[s][LANE_GREEN], Fixed6Entry(-0.813, chroma)) << s;
+        EXPECT_EQ(g_yuvToRgbTables.v[s][LANE_RED], Fixed6Entry(1.596, chroma)) << s;
+        EXPECT_EQ(g_yuvToRgbTables.v[s][LANE_BLUE] | g_yuvToRgbTables.u[s][LANE_RED], 0) << s;
     }
 }
 
