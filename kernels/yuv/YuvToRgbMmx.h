@@ -23,6 +23,15 @@ static inline void StoreMmx(BYTE* p, __m64 value)
     *reinterpret_cast<__m64_u*>(p) = value;
 }
 
+// The rows read of a block folded into one, in reading order, by rounding byte averages.
+static inline __m64 MmxFoldRows(const BYTE* const* rows, int rowCount, ptrdiff_t offset)
+{
+    __m64 folded = LoadMmx(rows[0] + offset);
+    for (int r = 1; r < rowCount; ++r)
+        folded = _mm_avg_pu8(folded, LoadMmx(rows[r] + offset));
+    return folded;
+}
+
 // The Y bytes of YUY2 data as words.
 static inline __m64 MmxLumaWords(__m64 yuy2)
 {
@@ -46,6 +55,30 @@ static inline __m64 MmxPairSums(__m64 a, __m64 b)
 static inline __m64 MmxChromaPairSums(__m64 a, __m64 b)
 {
     return MmxPairSums(_mm_shuffle_pi16(a, _MM_SHUFFLE(3, 1, 2, 0)), _mm_shuffle_pi16(b, _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+// The horizontal means of one block of vertically folded YUY2 bytes, exact sums shifted
+// right: Hf 1 and 2 read Hf vectors and give four pixels; Hf 4 reads two vectors and gives
+// two pixels in the low lanes; Hf 8 reads four, first averaging each 8-pixel half with
+// itself four pixels on (rounding), and then sums four as Hf 4 does.
+template <int Hf>
+static inline void MmxHorizontalMeans(const __m64* folded, __m64& luma, __m64& chroma)
+{
+    if constexpr (Hf == 1) {
+        luma = MmxLumaWords(folded[0]);
+        chroma = MmxChromaWords(folded[0]);
+    } else if constexpr (Hf == 2) {
+        luma = _mm_srli_pi16(MmxPairSums(MmxLumaWords(folded[0]), MmxLumaWords(folded[1])), 1);
+        chroma = _mm_srli_pi16(MmxChromaPairSums(MmxChromaWords(folded[0]), MmxChromaWords(folded[1])), 1);
+    } else if constexpr (Hf == 4) {
+        const __m64 lumaPairs = MmxPairSums(MmxLumaWords(folded[0]), MmxLumaWords(folded[1]));
+        const __m64 chromaPairs = MmxChromaPairSums(MmxChromaWords(folded[0]), MmxChromaWords(folded[1]));
+        luma = _mm_srli_pi16(MmxPairSums(lumaPairs, lumaPairs), 2);
+        chroma = _mm_srli_pi16(MmxChromaPairSums(chromaPairs, chromaPairs), 2);
+    } else {
+        const __m64 halves[2] = {_mm_avg_pu8(folded[0], folded[1]), _mm_avg_pu8(folded[2], folded[3])};
+        MmxHorizontalMeans<4>(halves, luma, chroma);
+    }
 }
 
 struct MmxRgb {

@@ -12,6 +12,17 @@ static inline __m128i SseConstant(const SimdVector& vector)
     return _mm_load_si128(reinterpret_cast<const __m128i*>(vector.lanes));
 }
 
+// The rows read of a block folded into one, in reading order, by rounding byte averages;
+// Access::Load is the loop's 16-byte load.
+template <class Access>
+static inline __m128i SseFoldRows(const BYTE* const* rows, int rowCount, ptrdiff_t offset)
+{
+    __m128i folded = Access::Load(rows[0] + offset);
+    for (int r = 1; r < rowCount; ++r)
+        folded = _mm_avg_epu8(folded, Access::Load(rows[r] + offset));
+    return folded;
+}
+
 // The Y bytes of YUY2 data as words.
 static inline __m128i SseLumaWords(__m128i yuy2)
 {
@@ -43,6 +54,41 @@ static inline __m128i SseShuffleWords(__m128i words)
 static inline __m128i SseGroupChromaBySample(__m128i chroma)
 {
     return SseShuffleWords<_MM_SHUFFLE(3, 1, 2, 0)>(chroma);
+}
+
+// The horizontal means of one block of vertically folded YUY2 bytes: Hf source pixels per
+// destination pixel, exact sums shifted right. Hf 1, 2 and 4 read Hf vectors and give eight
+// pixels; Hf 8 reads four vectors and gives four pixels in the low lanes. Ops::PairSums
+// adds adjacent words (the tier's horizontal add).
+template <class Ops>
+static inline __m128i SseChromaPairSums(__m128i a, __m128i b)
+{
+    return Ops::PairSums(SseGroupChromaBySample(a), SseGroupChromaBySample(b));
+}
+
+template <class Ops, int Hf>
+static inline void SseHorizontalMeans(const __m128i* folded, __m128i& luma, __m128i& chroma)
+{
+    if constexpr (Hf == 1) {
+        luma = SseLumaWords(folded[0]);
+        chroma = SseChromaWords(folded[0]);
+    } else if constexpr (Hf == 2) {
+        luma = _mm_srli_epi16(Ops::PairSums(SseLumaWords(folded[0]), SseLumaWords(folded[1])), 1);
+        chroma = _mm_srli_epi16(SseChromaPairSums<Ops>(SseChromaWords(folded[0]), SseChromaWords(folded[1])), 1);
+    } else {
+        const __m128i lumaFours = Ops::PairSums(Ops::PairSums(SseLumaWords(folded[0]), SseLumaWords(folded[1])),
+                                                Ops::PairSums(SseLumaWords(folded[2]), SseLumaWords(folded[3])));
+        const __m128i chromaFours
+            = SseChromaPairSums<Ops>(SseChromaPairSums<Ops>(SseChromaWords(folded[0]), SseChromaWords(folded[1])),
+                                     SseChromaPairSums<Ops>(SseChromaWords(folded[2]), SseChromaWords(folded[3])));
+        if constexpr (Hf == 4) {
+            luma = _mm_srli_epi16(lumaFours, 2);
+            chroma = _mm_srli_epi16(chromaFours, 2);
+        } else {
+            luma = _mm_srli_epi16(Ops::PairSums(lumaFours, lumaFours), 3);
+            chroma = _mm_srli_epi16(SseChromaPairSums<Ops>(chromaFours, chromaFours), 3);
+        }
+    }
 }
 
 struct SseRgb {

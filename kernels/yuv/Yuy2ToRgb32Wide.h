@@ -34,49 +34,23 @@ bool IsAligned16(ptrdiff_t step)
     return step % WIDE_VECTOR_BYTES == 0;
 }
 
-template <class Ops>
-__m128i ChromaPairSums(__m128i a, __m128i b)
-{
-    return Ops::PairSums(SseGroupChromaBySample(a), SseGroupChromaBySample(b));
-}
-
-template <class Access>
-void StoreEightPixels(BYTE* out, __m128i luma, __m128i chroma)
-{
-    __m128i pixels0to3, pixels4to7;
-    SsePackRgb32(SseYuvToRgb(luma, chroma), pixels0to3, pixels4to7);
-    Access::Store(out, pixels0to3);
-    Access::Store(out + WIDE_VECTOR_BYTES, pixels4to7);
-}
-
-// Converts one group of vertically folded source bytes into RGB32 pixels.
+// Converts one group of vertically folded source bytes into RGB32 pixels: 16 at 1x1 (two
+// blocks), 4 at the 8-wide modes (stored 8 bytes at a time), else 8.
 template <class Ops, class Access, int Hf, int Group>
 void StoreWideGroup(BYTE* out, const __m128i* folded)
 {
-    if constexpr (Hf == 1) {
-        for (int half = 0; half < Group / 8; ++half)
-            StoreEightPixels<Access>(out + 2 * WIDE_VECTOR_BYTES * half, SseLumaWords(folded[half]),
-                                     SseChromaWords(folded[half]));
-    } else if constexpr (Hf == 2) {
-        StoreEightPixels<Access>(
-            out, _mm_srli_epi16(Ops::PairSums(SseLumaWords(folded[0]), SseLumaWords(folded[1])), 1),
-            _mm_srli_epi16(ChromaPairSums<Ops>(SseChromaWords(folded[0]), SseChromaWords(folded[1])), 1));
-    } else {
-        const __m128i lumaFours = Ops::PairSums(Ops::PairSums(SseLumaWords(folded[0]), SseLumaWords(folded[1])),
-                                                Ops::PairSums(SseLumaWords(folded[2]), SseLumaWords(folded[3])));
-        const __m128i chromaFours
-            = ChromaPairSums<Ops>(ChromaPairSums<Ops>(SseChromaWords(folded[0]), SseChromaWords(folded[1])),
-                                  ChromaPairSums<Ops>(SseChromaWords(folded[2]), SseChromaWords(folded[3])));
-        if constexpr (Hf == 4) {
-            StoreEightPixels<Access>(out, _mm_srli_epi16(lumaFours, 2), _mm_srli_epi16(chromaFours, 2));
+    constexpr int kVectorsPerBlock = Hf == 8 ? 4 : Hf;
+    for (int block = 0; block < (Hf == 1 ? Group / 8 : 1); ++block) {
+        __m128i luma, chroma, pixels0to3, pixels4to7;
+        SseHorizontalMeans<Ops, Hf>(folded + kVectorsPerBlock * block, luma, chroma);
+        SsePackRgb32(SseYuvToRgb(luma, chroma), pixels0to3, pixels4to7);
+        BYTE* at = out + 2 * WIDE_VECTOR_BYTES * block;
+        if constexpr (Hf == 8) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(at), pixels0to3);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(at + 8), _mm_srli_si128(pixels0to3, 8));
         } else {
-            // Four pixels, stored 8 bytes at a time.
-            __m128i pixels0to3, unused;
-            SsePackRgb32(SseYuvToRgb(_mm_srli_epi16(Ops::PairSums(lumaFours, lumaFours), 3),
-                                     _mm_srli_epi16(ChromaPairSums<Ops>(chromaFours, chromaFours), 3)),
-                         pixels0to3, unused);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pixels0to3);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8), _mm_srli_si128(pixels0to3, 8));
+            Access::Store(at, pixels0to3);
+            Access::Store(at + WIDE_VECTOR_BYTES, pixels4to7);
         }
     }
 }
@@ -93,12 +67,8 @@ void ConvertRows(const SourceWalk& walk, BlockRows blockRows, BYTE* dst, ptrdiff
         for (int g = 0; g < groups; ++g) {
             const ptrdiff_t offset = static_cast<ptrdiff_t>(g) * Group * Hf * 2;
             __m128i folded[kVectors];
-            for (int v = 0; v < kVectors; ++v) {
-                const ptrdiff_t at = offset + WIDE_VECTOR_BYTES * v;
-                folded[v] = Access::Load(block[0] + at);
-                for (int k = 1; k < blockRows.count; ++k)
-                    folded[v] = _mm_avg_epu8(folded[v], Access::Load(block[k] + at));
-            }
+            for (int v = 0; v < kVectors; ++v)
+                folded[v] = SseFoldRows<Access>(block, blockRows.count, offset + WIDE_VECTOR_BYTES * v);
             StoreWideGroup<Ops, Access, Hf, Group>(out + WIDE_RGB32_BYTES * Group * g, folded);
         }
     }
@@ -134,7 +104,8 @@ void ConvertWide(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* d
 
 } // namespace
 
-// The kernels of one 128-bit tier, each with its scalar partner (the MMX kernel at 1x1).
+// The six kernels every 128-bit tier has, each finishing its leftover columns with the
+// scalar kernel of its mode.
 #define DEFINE_WIDE_YUY2_TO_RGB32_KERNELS(Ops, Tier)                                                              \
     YUY2_TO_RGB32_KERNEL(Yuy2ToRgb32_Half_##Tier)                                                                 \
     {                                                                                                             \
@@ -164,7 +135,8 @@ void ConvertWide(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* d
                                      &Yuy2ToRgb32_EighthHQuarterV);                                               \
     }
 
-// The 1x1 and HalfV kernels, which the SSSE3 tier does not replace.
+// The 1x1 and HalfV kernels, which the SSSE3 tier does not replace; the 1x1 kernel
+// finishes its leftover columns with the MMX kernel.
 #define DEFINE_WIDE_YUY2_TO_RGB32_1X1_AND_HALFV_KERNELS(Ops, Tier)                                                \
     YUY2_TO_RGB32_KERNEL(Yuy2ToRgb32_1x1_##Tier)                                                                  \
     {                                                                                                             \

@@ -8,53 +8,17 @@ namespace {
 
 enum { RGB32_BYTES = 4, MMX_BYTES = 8 };
 
-__m64 FoldRows(const BYTE* const* rows, int rowCount, ptrdiff_t offset)
-{
-    __m64 folded = LoadMmx(rows[0] + offset);
-    for (int r = 1; r < rowCount; ++r)
-        folded = _mm_avg_pu8(folded, LoadMmx(rows[r] + offset));
-    return folded;
-}
-
-void StoreFourPixels(BYTE* out, __m64 luma, __m64 chroma)
-{
-    __m64 pixels01, pixels23;
-    MmxPackRgb32(MmxYuvToRgb(luma, chroma), pixels01, pixels23);
-    StoreMmx(out, pixels01);
-    StoreMmx(out + MMX_BYTES, pixels23);
-}
-
-void StoreTwoPixels(BYTE* out, __m64 luma, __m64 chroma)
-{
-    __m64 pixels01, pixels23;
-    MmxPackRgb32(MmxYuvToRgb(luma, chroma), pixels01, pixels23);
-    StoreMmx(out, pixels01);
-}
-
-// One destination pair from the four source pairs of a and b: sums of four, shifted by 2.
-void StoreQuarterPair(BYTE* out, __m64 a, __m64 b)
-{
-    const __m64 lumaPairs = MmxPairSums(MmxLumaWords(a), MmxLumaWords(b));
-    const __m64 chromaPairs = MmxChromaPairSums(MmxChromaWords(a), MmxChromaWords(b));
-    StoreTwoPixels(out, _mm_srli_pi16(MmxPairSums(lumaPairs, lumaPairs), 2),
-                   _mm_srli_pi16(MmxChromaPairSums(chromaPairs, chromaPairs), 2));
-}
-
-// Converts one group of vertically folded source bytes into RGB32 pixels.
+// Converts one group of vertically folded source bytes into RGB32 pixels: four, or two
+// at the 4- and 8-wide modes.
 template <int Hf>
 void StoreGroup(BYTE* out, const __m64* folded)
 {
-    if constexpr (Hf == 1) {
-        StoreFourPixels(out, MmxLumaWords(folded[0]), MmxChromaWords(folded[0]));
-    } else if constexpr (Hf == 2) {
-        StoreFourPixels(out, _mm_srli_pi16(MmxPairSums(MmxLumaWords(folded[0]), MmxLumaWords(folded[1])), 1),
-                        _mm_srli_pi16(MmxChromaPairSums(MmxChromaWords(folded[0]), MmxChromaWords(folded[1])), 1));
-    } else if constexpr (Hf == 4) {
-        StoreQuarterPair(out, folded[0], folded[1]);
-    } else {
-        // Each 8-pixel half is first averaged with itself shifted by four pixels.
-        StoreQuarterPair(out, _mm_avg_pu8(folded[0], folded[1]), _mm_avg_pu8(folded[2], folded[3]));
-    }
+    __m64 luma, chroma, pixels01, pixels23;
+    MmxHorizontalMeans<Hf>(folded, luma, chroma);
+    MmxPackRgb32(MmxYuvToRgb(luma, chroma), pixels01, pixels23);
+    StoreMmx(out, pixels01);
+    if constexpr (Hf <= 2)
+        StoreMmx(out + MMX_BYTES, pixels23);
 }
 
 // The frame walk of an MMX kernel of factors Hf x Vf converting Group pixels at a time;
@@ -79,7 +43,7 @@ void ConvertInGroups(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYT
             const ptrdiff_t offset = static_cast<ptrdiff_t>(g) * Group * Hf * 2;
             __m64 folded[kVectors];
             for (int v = 0; v < kVectors; ++v)
-                folded[v] = FoldRows(block, blockRows.count, offset + MMX_BYTES * v);
+                folded[v] = MmxFoldRows(block, blockRows.count, offset + MMX_BYTES * v);
             StoreGroup<Hf>(out + RGB32_BYTES * Group * g, folded);
         }
     }
