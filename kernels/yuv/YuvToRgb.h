@@ -164,7 +164,7 @@ static inline bool InFieldMode(int absHeight, int fieldDivisor)
         && IsFieldHeight(absHeight, FIELD_FRAME_HEIGHTS[0] / fieldDivisor, FIELD_FRAME_HEIGHTS[1] / fieldDivisor);
 }
 
-static inline int Log2(int powerOfTwo)
+static inline int Log2OfPowerOfTwo(int powerOfTwo)
 {
     int log = 0;
     while (powerOfTwo > 1) {

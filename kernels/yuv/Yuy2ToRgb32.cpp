@@ -28,7 +28,7 @@ template <int Hf, int Vf, int FieldDivisor>
 void BoxAveraging(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
     const BlockRows blockRows = ReadBlockRows(Vf, InFieldMode(AbsoluteHeight(height), FieldDivisor));
-    const int shift = Log2(Hf * blockRows.count);
+    const int shift = Log2OfPowerOfTwo(Hf * blockRows.count);
     WalkYuy2Pairs<Hf, Vf, RGB32_BYTES>(src, srcPitch, dst, width, height, dstPitch, blockRows,
                                        [blockRows, shift](const BYTE* const* rows, ptrdiff_t offset, BYTE* out) {
                                            StorePair(out, BoxAverage<Hf>(rows, blockRows.count, shift, offset));
