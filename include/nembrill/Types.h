@@ -60,4 +60,58 @@ protected:
     ~IQZ_Scale() {}
 };
 
+// The conversion of IQZ_Color::Convert. Code 2 is refused like any code outside 0-6.
+enum ColorConversion : int {
+    CONVERT_YUY2_TO_RGB32 = 0,
+    CONVERT_YUY2_TO_RGB24 = 1,
+    CONVERT_YV12_TO_RGB24 = 3,
+    CONVERT_YV12_TO_RGB32 = 4,
+    CONVERT_YV12_TO_YUY2 = 5,
+    CONVERT_RGB24_TO_YUY2 = 6,
+};
+
+// Conversions between packed frames of the same size. The five fixed conversions take
+// packed rows and do nothing when an argument is 0; Convert returns 1, or 0 when refused.
+class IQZ_Color {
+public:
+    virtual void YUY2ToRGB32(const BYTE* src, BYTE* dst, int width, int height) = 0;
+    virtual void YUY2ToRGB24(const BYTE* src, BYTE* dst, int width, int height) = 0;
+    virtual void RGB24ToYUY2(const BYTE* src, BYTE* dst, int width, int height) = 0;
+    virtual void YV12ToRGB24(const BYTE* src, BYTE* dst, int width, int height) = 0;
+    virtual void YV12ToYUY2(const BYTE* src, BYTE* dst, int width, int height) = 0;
+    virtual int Convert(ColorConversion type, const BYTE* src, int srcPitch, BYTE* dst, int dstPitch, int width,
+                        int height) = 0;
+
+protected:
+    ~IQZ_Color() {}
+};
+
+// One call of a kernel-table cell, as the host lays it out in its own memory.
+struct TRANSFORM_PARAMS {
+    int nSrcFormat;
+    int nDstFormat;
+    const BYTE* pSrc;
+    int nSrcPitch;
+    BYTE* pDst;
+    int nDstPitch;
+    int nWidth;
+    int nHeight;
+    int nMode;
+    int nFilter;
+};
+
+static_assert(sizeof(void*) != 4 || sizeof(TRANSFORM_PARAMS) == 40, "ten 32-bit fields");
+
+// Runs the kernel-table cell a TRANSFORM_PARAMS names. Transform(NULL) runs the record
+// stored by the last successful SetParams.
+class IQZ_ScaleAndTransform {
+public:
+    virtual int SetParams(const TRANSFORM_PARAMS* params) = 0;
+    virtual int Transform(const TRANSFORM_PARAMS* params) = 0;
+    virtual int Reserved(int a, int b, int c) = 0;
+
+protected:
+    ~IQZ_ScaleAndTransform() {}
+};
+
 #endif
