@@ -60,4 +60,21 @@ protected:
     ~IQZ_Scale() {}
 };
 
+// The mode argument of IQZ_Filter::Filter: 0 the adaptive noise filter, anything else
+// the median.
+enum DenoiseMode {
+    DENOISE_WIENER = 0,
+    DENOISE_MEDIAN = 1,
+};
+
+// Denoises packed YUY2 frames of the size given at construction.
+class IQZ_Filter {
+public:
+    virtual void ShowDemo(int, int) = 0;
+    virtual bool Filter(DenoiseMode mode, BYTE* src, int srcStep, BYTE* dst, int dstStep) = 0;
+
+protected:
+    ~IQZ_Filter() {}
+};
+
 #endif

@@ -1,0 +1,130 @@
+// Row arithmetic of the adaptive noise filter for the SSE variant: integers on MMX
+// registers, single-precision SSE arithmetic; and the blocked sum of the SIMD means.
+#include <cstdint>
+#include <cstring>
+#include <xmmintrin.h>
+
+#include "primitives/ImgWiener.h"
+
+namespace {
+
+const int kSumBlock = 32768;
+
+static inline __m64 Load8(const void* p)
+{
+    __m64 v;
+    memcpy(&v, p, 8);
+    return v;
+}
+
+static inline __m128 LoadInts(const float* row)
+{
+    return _mm_cvtpi32x2_ps(Load8(row), Load8(row + 2));
+}
+
+static inline __m128 LoadInt(const float* row)
+{
+    int32_t sum;
+    memcpy(&sum, row, 4);
+    return _mm_cvtsi32_ss(_mm_setzero_ps(), sum);
+}
+
+static inline __m128 FinaliseVariance(__m128 s1, __m128 s2, __m128 inverseN, __m128 clamp)
+{
+    return _mm_max_ps(_mm_sub_ps(s2, _mm_mul_ps(_mm_mul_ps(s1, s1), inverseN)), clamp);
+}
+
+static inline __m128 OutputValue(__m128 p, __m128 m, __m128 gain)
+{
+    return _mm_add_ps(m, _mm_mul_ps(gain, _mm_sub_ps(p, m)));
+}
+
+static inline __m128 ApproximateGain(__m128 v, __m128 n)
+{
+    const __m128 r = _mm_rcp_ps(v);
+    const __m128 refined = _mm_sub_ps(_mm_add_ps(r, r), _mm_mul_ps(_mm_mul_ps(v, r), r));
+    const __m128 gain = _mm_mul_ps(_mm_sub_ps(v, n), refined);
+    return _mm_andnot_ps(_mm_cmpeq_ps(v, _mm_setzero_ps()), gain);
+}
+
+} // namespace
+
+void ImgWienerFinalise_SSE(float* meanRow, float* varianceRow, int count, float inverseN, long double noiseTerm)
+{
+    const __m128 inverse = _mm_set1_ps(inverseN);
+    const __m128 clamp = _mm_set1_ps(static_cast<float>(noiseTerm));
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m128 s1 = LoadInts(meanRow + j);
+        const __m128 s2 = LoadInts(varianceRow + j);
+        _mm_store_ps(varianceRow + j, FinaliseVariance(s1, s2, inverse, clamp));
+        _mm_store_ps(meanRow + j, _mm_mul_ps(s1, inverse));
+    }
+    for (; j < count; ++j) {
+        const __m128 s1 = LoadInt(meanRow + j);
+        const __m128 s2 = LoadInt(varianceRow + j);
+        _mm_store_ss(varianceRow + j, FinaliseVariance(s1, s2, inverse, clamp));
+        _mm_store_ss(meanRow + j, _mm_mul_ss(s1, inverse));
+    }
+    _mm_empty();
+}
+
+void ImgWienerApply_SSE(const BYTE* pixels, const float* meanRow, const float* varianceRow, BYTE* out, int count,
+                        long double noiseTerm)
+{
+    const __m128 n = _mm_set1_ps(static_cast<float>(noiseTerm));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m64 bytes = Load8(pixels + x);
+        const __m128 low = OutputValue(_mm_cvtpu8_ps(bytes), _mm_load_ps(meanRow + x),
+                                       ApproximateGain(_mm_load_ps(varianceRow + x), n));
+        const __m128 high = OutputValue(_mm_cvtpu8_ps(_mm_srli_si64(bytes, 32)), _mm_load_ps(meanRow + x + 4),
+                                        ApproximateGain(_mm_load_ps(varianceRow + x + 4), n));
+        const __m64 packed = _mm_packs_pu16(_mm_cvtps_pi16(low), _mm_cvtps_pi16(high));
+        memcpy(out + x, &packed, 8);
+    }
+    for (; x < count; ++x) {
+        const __m128 v = _mm_load_ss(varianceRow + x);
+        const __m128 m = _mm_load_ss(meanRow + x);
+        const __m128 p = _mm_cvtsi32_ss(_mm_setzero_ps(), pixels[x]);
+        const __m128 exact = _mm_div_ss(_mm_sub_ss(v, n), v);
+        const __m128 gain = _mm_andnot_ps(_mm_cmpeq_ss(v, _mm_setzero_ps()), exact);
+        const int value = _mm_cvtss_si32(OutputValue(p, m, gain));
+        out[x] = static_cast<BYTE>(value < 0 ? 0 : value > 255 ? 255 : value);
+    }
+    _mm_empty();
+}
+
+// Elements before the first 16-byte boundary one by one; then blocks of 32768 summed in
+// four 4-lane single-precision accumulators, each block's lanes added to the total.
+long double ImgBlockedSum_SSE(const float* p, int count)
+{
+    long double total = 0.0L;
+    int i = 0;
+    for (; i < count && reinterpret_cast<uintptr_t>(p + i) % 16 != 0; ++i)
+        total += p[i];
+    while (i < count) {
+        const int end = count - i > kSumBlock ? i + kSumBlock : count;
+        __m128 acc[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+        for (; i + 16 <= end; i += 16) {
+            for (int k = 0; k < 4; ++k)
+                acc[k] = _mm_add_ps(acc[k], _mm_load_ps(p + i + 4 * k));
+        }
+        __m128 sum = _mm_add_ps(_mm_add_ps(acc[0], acc[2]), _mm_add_ps(acc[1], acc[3]));
+        for (; i + 4 <= end; i += 4)
+            sum = _mm_add_ps(sum, _mm_load_ps(p + i));
+        if (i + 2 <= end) {
+            sum = _mm_add_ps(sum, _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p + i)));
+            i += 2;
+        }
+        if (i < end) {
+            sum = _mm_add_ss(sum, _mm_load_ss(p + i));
+            ++i;
+        }
+        float lanes[4];
+        _mm_storeu_ps(lanes, sum);
+        total += _mm_cvtss_f32(_mm_add_ss(_mm_set_ss(lanes[0]), _mm_set_ss(lanes[2])));
+        total += _mm_cvtss_f32(_mm_add_ss(_mm_set_ss(lanes[1]), _mm_set_ss(lanes[3])));
+    }
+    return total;
+}
