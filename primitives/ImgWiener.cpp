@@ -225,7 +225,9 @@ void ApplyGeneric(const BYTE* pixels, const float* meanRow, const float* varianc
     for (int x = 0; x < count; ++x) {
         const long double m = LoadFloat(meanRow, x);
         const long double v = LoadFloat(varianceRow, x);
-        const long double value = v == 0.0L ? m : m + (v - n) / v * (pixels[x] - m);
+        // V was clamped to n rounded to a float, which may lie just below n itself.
+        const long double excess = v > n ? v - n : 0.0L;
+        const long double value = v == 0.0L ? m : m + excess / v * (pixels[x] - m);
         out[x] = static_cast<BYTE>(static_cast<int>(value));
     }
 }

@@ -102,7 +102,7 @@ void Quantise(TightPlane& plane, int levels)
 
 TEST_P(ImgMedian, EveryShapeAndAnchorGivesTheExactMedian)
 {
-    const int kMargin = 7;
+    const int kMargin = 8;
     const struct {
         int width, height, levels;
     } regions[] = {{1, 1, 256}, {1, 6, 2}, {7, 3, 256}, {37, 5, 3}, {40, 4, 256}};
