@@ -9,7 +9,7 @@
 // The noise level handed to the adaptive noise filter.
 const float DENOISE_NOISE_LEVEL = 0.01f;
 
-class CQZ_Filter : public IQZ_Filter {
+class CQZ_Filter final : public IQZ_Filter {
 public:
     // Throws the int -1 when a buffer cannot be allocated.
     CQZ_Filter(int width, int height);

@@ -9,9 +9,9 @@ namespace {
 const float kEstimateThreshold = 1.1920929e-7f;
 const float kInverseFullScaleSquared = 1.0f / 65025.0f;
 
-int RowLength(int roiWidth, int maskWidth)
+int64_t RowLength(int roiWidth, int maskWidth)
 {
-    return (roiWidth + maskWidth + 6) & ~3;
+    return (static_cast<int64_t>(roiWidth) + maskWidth + 6) & ~int64_t(3);
 }
 
 ImgStatus BufferSize(int roiWidth, int roiHeight, int maskWidth, int maskHeight, int channels, int* size)
@@ -24,8 +24,12 @@ ImgStatus BufferSize(int roiWidth, int roiHeight, int maskWidth, int maskHeight,
         return IMG_ERR_CHANNELS;
     if (maskWidth <= 1 || maskHeight <= 1)
         return IMG_ERR_MASK_SIZE;
-    const int length = channels == 1 ? RowLength(roiWidth, maskWidth) : (roiWidth * channels + 6) & ~3;
-    *size = 16 * length + 15;
+    const int64_t length =
+        channels == 1 ? RowLength(roiWidth, maskWidth) : (static_cast<int64_t>(roiWidth) * channels + 6) & ~int64_t(3);
+    const int64_t bytes = 16 * length + 15;
+    if (bytes > INT32_MAX)
+        return IMG_ERR_SIZE;
+    *size = static_cast<int>(bytes);
     return IMG_OK;
 }
 
@@ -95,7 +99,7 @@ public:
         // Two mean rows, then two variance rows, from the first 16-byte boundary on.
         const uintptr_t start = (reinterpret_cast<uintptr_t>(buffer) + 15) & ~static_cast<uintptr_t>(15);
         float* rows = reinterpret_cast<float*>(start);
-        const int length = RowLength(roiWidth, maskWidth);
+        const ptrdiff_t length = static_cast<ptrdiff_t>(RowLength(roiWidth, maskWidth));
         for (int i = 0; i < 2; ++i) {
             m_mean[i] = rows + length * i;
             m_variance[i] = rows + length * (2 + i);

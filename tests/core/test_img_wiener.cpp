@@ -72,6 +72,7 @@ TEST_P(ImgWiener, BufferSizeForOneAndSeveralChannels)
         {0, 4, 1, 2, 2, true, IMG_ERR_NULL_POINTER}, {0, 4, 1, 2, 2, false, IMG_ERR_SIZE},
         {4, -1, 2, 2, 1, false, IMG_ERR_SIZE},       {4, 4, 1, 2, 2, false, IMG_ERR_CHANNELS},
         {4, 4, 1, 2, 1, false, IMG_ERR_MASK_SIZE},   {4, 4, 2, 1, 4, false, IMG_ERR_MASK_SIZE},
+        {0x7FFFFFF0, 1, 2, 2, 1, false, IMG_ERR_SIZE}, {0x20000000, 1, 2, 2, 4, false, IMG_ERR_SIZE},
     };
     for (const auto& r : refusals) {
         size = -1;
