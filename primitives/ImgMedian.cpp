@@ -1,5 +1,6 @@
 #include "primitives/ImgMedian.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,11 +20,7 @@ BYTE* RowAt(BYTE* p, int step, int row)
 
 int32_t Median3(int32_t a, int32_t b, int32_t c)
 {
-    const bool bAbove = b > a;
-    const bool cAbove = c > a;
-    if (bAbove != cAbove)
-        return a;
-    return (b < c) == (a < c) ? b : c;
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
 // Drops the largest value twice; the largest of the three left is the median.
@@ -164,6 +161,27 @@ ImgStatus GeneralMedian(const BYTE* corner, int srcStep, BYTE* dst, int dstStep,
     return IMG_OK;
 }
 
+// The larger of the first two goes third unless the third is larger; then the first two
+// are ordered.
+void ImgSortColumn3_Generic(int32_t* values, int first)
+{
+    int32_t* v = values + first;
+    const int32_t larger = std::max(v[0], v[1]);
+    const int32_t smaller = std::min(v[0], v[1]);
+    const int32_t rest = std::min(larger, v[2]);
+    v[2] = std::max(larger, v[2]);
+    v[0] = std::min(smaller, rest);
+    v[1] = std::max(smaller, rest);
+}
+
+int32_t ImgMedianOfColumns3_Generic(const int32_t* ring)
+{
+    const int32_t largestLow = std::max({ring[0], ring[3], ring[6]});
+    const int32_t middle = Median3(ring[1], ring[4], ring[7]);
+    const int32_t smallestHigh = std::min({ring[2], ring[5], ring[8]});
+    return Median3(largestLow, middle, smallestHigh);
+}
+
 void Median3x3Row(const BYTE* centre, int srcStep, BYTE* out, int roiWidth)
 {
     int32_t ring[9];
@@ -184,18 +202,6 @@ void Median3x3Row(const BYTE* centre, int srcStep, BYTE* out, int roiWidth)
         out[x] = static_cast<BYTE>(ImgMedianOfColumns3_Generic(ring));
         position = position == 6 ? 0 : position + 3;
     }
-}
-
-int32_t Max3(int32_t a, int32_t b, int32_t c)
-{
-    const int32_t ab = a > b ? a : b;
-    return ab > c ? ab : c;
-}
-
-int32_t Min3(int32_t a, int32_t b, int32_t c)
-{
-    const int32_t ab = a < b ? a : b;
-    return ab < c ? ab : c;
 }
 
 } // namespace
@@ -314,34 +320,6 @@ ImgStatus ImgMedianRow_Generic(const BYTE* centre, int srcStep, BYTE* dst, int d
         }
     }
     return IMG_OK;
-}
-
-void ImgSortColumn3_Generic(int32_t* values, int first)
-{
-    int32_t* v = values + first;
-    if (v[2] < v[1]) {
-        const int32_t larger = v[1];
-        v[1] = v[2];
-        v[2] = larger;
-    }
-    if (v[2] < v[0]) {
-        const int32_t larger = v[0];
-        v[0] = v[2];
-        v[2] = larger;
-    }
-    if (v[1] < v[0]) {
-        const int32_t larger = v[0];
-        v[0] = v[1];
-        v[1] = larger;
-    }
-}
-
-int32_t ImgMedianOfColumns3_Generic(const int32_t* ring)
-{
-    const int32_t largestLow = Max3(ring[0], ring[3], ring[6]);
-    const int32_t middle = Median3(ring[1], ring[4], ring[7]);
-    const int32_t smallestHigh = Min3(ring[2], ring[5], ring[8]);
-    return Median3(largestLow, middle, smallestHigh);
 }
 
 ImgStatus ImgMedianSquare_Generic(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth,

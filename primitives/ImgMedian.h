@@ -55,8 +55,6 @@ ImgStatus ImgMedianSquare_Generic(const BYTE* centre, int srcStep, BYTE* dst, in
                                   int roiHeight, int code);
 void ImgMedian1xN_Generic(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth, int roiHeight,
                           int code);
-void ImgSortColumn3_Generic(int32_t* values, int first);
-int32_t ImgMedianOfColumns3_Generic(const int32_t* ring);
 ImgStatus ImgMedianGeneral8u_Generic(const BYTE* corner, int srcStep, BYTE* dst, int dstStep, int roiWidth,
                                      int roiHeight, int maskWidth, int maskHeight, int channels, int skipLastChannel);
 ImgStatus ImgMedianGeneral8u_SSE2(const BYTE* corner, int srcStep, BYTE* dst, int dstStep, int roiWidth,
