@@ -73,6 +73,9 @@ ImgStatus ImgPlanar422ToYUY2_SSE2(const BYTE* const planes[3], const int steps[3
                                   int width, int height);
 ImgStatus ImgPlanar422ToYUY2_SSE3(const BYTE* const planes[3], const int steps[3], BYTE* dst, int dstStep,
                                   int width, int height);
+// The pixel pairs from column from to column to (both even) of one row.
+void ImgSplitPairs(const BYTE* src, BYTE* y, BYTE* u, BYTE* v, int from, int to);
+void ImgMergePairs(const BYTE* y, const BYTE* u, const BYTE* v, BYTE* dst, int from, int to);
 // Kernels over w (even) pixels of every row; arguments already checked.
 void ImgYUY2ToPlanar422Aligned_SSE2(const BYTE* src, int srcStep, BYTE* const planes[3], const int steps[3], int w,
                                     int height);

@@ -52,16 +52,19 @@ ImgStatus CheckFilterArgs(const BYTE* src, int srcStep, const BYTE* dst, int dst
     return IMG_OK;
 }
 
-uint32_t LoadSum(const float* row, int j)
+// The rows hold integers and floats in turn, so they are read and written bytewise.
+template <typename T>
+T LoadAs(const float* row, int j)
 {
-    uint32_t sum;
-    memcpy(&sum, row + j, sizeof(sum));
-    return sum;
+    T value;
+    memcpy(&value, row + j, sizeof(value));
+    return value;
 }
 
-void StoreSum(float* row, int j, uint32_t sum)
+template <typename T>
+void StoreAs(float* row, int j, T value)
 {
-    memcpy(row + j, &sum, sizeof(sum));
+    memcpy(row + j, &value, sizeof(value));
 }
 
 // Sums of maskWidth samples and of their squares, starting at p.
@@ -134,13 +137,13 @@ private:
             total.s1 += run.s1;
             total.s2 += run.s2;
         }
-        StoreSum(m_mean[0], 0, total.s1);
-        StoreSum(m_variance[0], 0, total.s2);
+        StoreAs<uint32_t>(m_mean[0], 0, total.s1);
+        StoreAs<uint32_t>(m_variance[0], 0, total.s2);
         for (int j = 1; j < m_width; ++j) {
             for (int r = 0; r < m_maskHeight; ++r)
                 SlideRun(total, top + static_cast<ptrdiff_t>(m_step) * r + j - 1, m_maskWidth);
-            StoreSum(m_mean[0], j, total.s1);
-            StoreSum(m_variance[0], j, total.s2);
+            StoreAs<uint32_t>(m_mean[0], j, total.s1);
+            StoreAs<uint32_t>(m_variance[0], j, total.s2);
         }
     }
 
@@ -160,8 +163,8 @@ private:
                 SlideRun(entering, enteringRow + j - 1, m_maskWidth);
                 SlideRun(leaving, leavingRow + j - 1, m_maskWidth);
             }
-            StoreSum(next1, j, LoadSum(s1, j) + entering.s1 - leaving.s1);
-            StoreSum(next2, j, LoadSum(s2, j) + entering.s2 - leaving.s2);
+            StoreAs<uint32_t>(next1, j, LoadAs<uint32_t>(s1, j) + entering.s1 - leaving.s1);
+            StoreAs<uint32_t>(next2, j, LoadAs<uint32_t>(s2, j) + entering.s2 - leaving.s2);
         }
     }
 
@@ -196,29 +199,17 @@ long double NoiseTermExtended(float noise, int maskWidth, int maskHeight)
     return static_cast<long double>(noise) * 65025.0L * maskWidth * maskHeight;
 }
 
-float LoadFloat(const float* row, int j)
-{
-    float value;
-    memcpy(&value, row + j, sizeof(value));
-    return value;
-}
-
-void StoreFloat(float* row, int j, float value)
-{
-    memcpy(row + j, &value, sizeof(value));
-}
-
 void FinaliseGeneric(float* meanRow, float* varianceRow, int count, float inverseN, long double noiseTerm)
 {
     const float clamp = static_cast<float>(noiseTerm);
     for (int j = 0; j < count; ++j) {
-        const long double s1 = static_cast<float>(LoadSum(meanRow, j));
-        const long double s2 = static_cast<float>(LoadSum(varianceRow, j));
+        const long double s1 = static_cast<float>(LoadAs<uint32_t>(meanRow, j));
+        const long double s2 = static_cast<float>(LoadAs<uint32_t>(varianceRow, j));
         float v = static_cast<float>(s2 - s1 * s1 * inverseN);
         if (v < clamp)
             v = clamp;
-        StoreFloat(varianceRow, j, v);
-        StoreFloat(meanRow, j, static_cast<float>(s1 * inverseN));
+        StoreAs<float>(varianceRow, j, v);
+        StoreAs<float>(meanRow, j, static_cast<float>(s1 * inverseN));
     }
 }
 
@@ -227,8 +218,8 @@ void ApplyGeneric(const BYTE* pixels, const float* meanRow, const float* varianc
 {
     const long double n = static_cast<double>(noiseTerm);
     for (int x = 0; x < count; ++x) {
-        const long double m = LoadFloat(meanRow, x);
-        const long double v = LoadFloat(varianceRow, x);
+        const long double m = LoadAs<float>(meanRow, x);
+        const long double v = LoadAs<float>(varianceRow, x);
         // V was clamped to n rounded to a float, which may lie just below n itself.
         const long double excess = v > n ? v - n : 0.0L;
         const long double value = v == 0.0L ? m : m + excess / v * (pixels[x] - m);

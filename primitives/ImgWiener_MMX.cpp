@@ -29,23 +29,7 @@ static inline __m128 LoadInt(const float* row)
     return _mm_cvtsi32_ss(_mm_setzero_ps(), sum);
 }
 
-static inline __m128 FinaliseVariance(__m128 s1, __m128 s2, __m128 inverseN, __m128 clamp)
-{
-    return _mm_max_ps(_mm_sub_ps(s2, _mm_mul_ps(_mm_mul_ps(s1, s1), inverseN)), clamp);
-}
-
-static inline __m128 OutputValue(__m128 p, __m128 m, __m128 gain)
-{
-    return _mm_add_ps(m, _mm_mul_ps(gain, _mm_sub_ps(p, m)));
-}
-
-static inline __m128 ApproximateGain(__m128 v, __m128 n)
-{
-    const __m128 r = _mm_rcp_ps(v);
-    const __m128 refined = _mm_sub_ps(_mm_add_ps(r, r), _mm_mul_ps(_mm_mul_ps(v, r), r));
-    const __m128 gain = _mm_mul_ps(_mm_sub_ps(v, n), refined);
-    return _mm_andnot_ps(_mm_cmpeq_ps(v, _mm_setzero_ps()), gain);
-}
+#include "primitives/ImgWienerLanes.inl"
 
 } // namespace
 
@@ -60,12 +44,8 @@ void ImgWienerFinalise_SSE(float* meanRow, float* varianceRow, int count, float 
         _mm_store_ps(varianceRow + j, FinaliseVariance(s1, s2, inverse, clamp));
         _mm_store_ps(meanRow + j, _mm_mul_ps(s1, inverse));
     }
-    for (; j < count; ++j) {
-        const __m128 s1 = LoadInt(meanRow + j);
-        const __m128 s2 = LoadInt(varianceRow + j);
-        _mm_store_ss(varianceRow + j, FinaliseVariance(s1, s2, inverse, clamp));
-        _mm_store_ss(meanRow + j, _mm_mul_ss(s1, inverse));
-    }
+    for (; j < count; ++j)
+        FinaliseColumn(meanRow + j, varianceRow + j, LoadInt(meanRow + j), LoadInt(varianceRow + j), inverse, clamp);
     _mm_empty();
 }
 
@@ -83,16 +63,11 @@ void ImgWienerApply_SSE(const BYTE* pixels, const float* meanRow, const float* v
         const __m64 packed = _mm_packs_pu16(_mm_cvtps_pi16(low), _mm_cvtps_pi16(high));
         memcpy(out + x, &packed, 8);
     }
+    _mm_empty();
     for (; x < count; ++x) {
-        const __m128 v = _mm_load_ss(varianceRow + x);
-        const __m128 m = _mm_load_ss(meanRow + x);
-        const __m128 p = _mm_cvtsi32_ss(_mm_setzero_ps(), pixels[x]);
-        const __m128 exact = _mm_div_ss(_mm_sub_ss(v, n), v);
-        const __m128 gain = _mm_andnot_ps(_mm_cmpeq_ss(v, _mm_setzero_ps()), exact);
-        const int value = _mm_cvtss_si32(OutputValue(p, m, gain));
+        const int value = _mm_cvtss_si32(ExactOutput(meanRow + x, varianceRow + x, pixels[x], n));
         out[x] = static_cast<BYTE>(value < 0 ? 0 : value > 255 ? 255 : value);
     }
-    _mm_empty();
 }
 
 // Elements before the first 16-byte boundary one by one; then blocks of 32768 summed in

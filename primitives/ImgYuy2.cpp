@@ -5,20 +5,10 @@
 
 namespace {
 
-ImgStatus CheckSplitArgs(const BYTE* src, BYTE* const planes[3], const int steps[3], int width, int height)
+ImgStatus CheckPlanarArgs(const BYTE* frame, const BYTE* const planes[3], const int steps[3], int width,
+                          int height)
 {
-    if (!src || !planes || !steps)
-        return IMG_ERR_NULL_POINTER;
-    if (!planes[0] || !planes[1] || !planes[2])
-        return IMG_ERR_NULL_POINTER;
-    if (width < 2 || height <= 0)
-        return IMG_ERR_SIZE;
-    return IMG_OK;
-}
-
-ImgStatus CheckMergeArgs(const BYTE* const planes[3], const int steps[3], const BYTE* dst, int width, int height)
-{
-    if (!planes || !dst || !steps)
+    if (!frame || !planes || !steps)
         return IMG_ERR_NULL_POINTER;
     if (!planes[0] || !planes[1] || !planes[2])
         return IMG_ERR_NULL_POINTER;
@@ -45,7 +35,7 @@ typedef void (*MergeKernelFn)(const BYTE* const planes[3], const int steps[3], B
 ImgStatus SplitWith(const BYTE* src, int srcStep, BYTE* const planes[3], const int steps[3], int width, int height,
                     SplitKernelFn aligned, SplitKernelFn unaligned)
 {
-    const ImgStatus status = CheckSplitArgs(src, planes, steps, width, height);
+    const ImgStatus status = CheckPlanarArgs(src, planes, steps, width, height);
     if (status != IMG_OK)
         return status;
     const int w = EvenWidth(width);
@@ -58,7 +48,7 @@ ImgStatus SplitWith(const BYTE* src, int srcStep, BYTE* const planes[3], const i
 ImgStatus MergeWith(const BYTE* const planes[3], const int steps[3], BYTE* dst, int dstStep, int width, int height,
                     MergeKernelFn kernel)
 {
-    const ImgStatus status = CheckMergeArgs(planes, steps, dst, width, height);
+    const ImgStatus status = CheckPlanarArgs(dst, planes, steps, width, height);
     if (status != IMG_OK)
         return status;
     kernel(planes, steps, dst, dstStep, EvenWidth(width), height);
@@ -67,24 +57,37 @@ ImgStatus MergeWith(const BYTE* const planes[3], const int steps[3], BYTE* dst, 
 
 } // namespace
 
+void ImgSplitPairs(const BYTE* s, BYTE* y, BYTE* u, BYTE* v, int from, int to)
+{
+    for (int x = from; x < to; x += 2) {
+        y[x] = s[2 * x];
+        u[x / 2] = s[2 * x + 1];
+        y[x + 1] = s[2 * x + 2];
+        v[x / 2] = s[2 * x + 3];
+    }
+}
+
+void ImgMergePairs(const BYTE* y, const BYTE* u, const BYTE* v, BYTE* d, int from, int to)
+{
+    for (int x = from; x < to; x += 2) {
+        d[2 * x] = y[x];
+        d[2 * x + 1] = u[x / 2];
+        d[2 * x + 2] = y[x + 1];
+        d[2 * x + 3] = v[x / 2];
+    }
+}
+
 ImgStatus ImgYUY2ToPlanar422_Generic(const BYTE* src, int srcStep, BYTE* const planes[3], const int steps[3],
                                      int width, int height)
 {
-    const ImgStatus status = CheckSplitArgs(src, planes, steps, width, height);
+    const ImgStatus status = CheckPlanarArgs(src, planes, steps, width, height);
     if (status != IMG_OK)
         return status;
-    const int pairs = EvenWidth(width) / 2;
+    const int w = EvenWidth(width);
     for (int r = 0; r < height; ++r) {
-        const BYTE* s = src + static_cast<ptrdiff_t>(srcStep) * r;
-        BYTE* y = planes[0] + static_cast<ptrdiff_t>(steps[0]) * r;
-        BYTE* u = planes[1] + static_cast<ptrdiff_t>(steps[1]) * r;
-        BYTE* v = planes[2] + static_cast<ptrdiff_t>(steps[2]) * r;
-        for (int p = 0; p < pairs; ++p) {
-            y[2 * p] = s[4 * p];
-            u[p] = s[4 * p + 1];
-            y[2 * p + 1] = s[4 * p + 2];
-            v[p] = s[4 * p + 3];
-        }
+        ImgSplitPairs(src + static_cast<ptrdiff_t>(srcStep) * r, planes[0] + static_cast<ptrdiff_t>(steps[0]) * r,
+                      planes[1] + static_cast<ptrdiff_t>(steps[1]) * r,
+                      planes[2] + static_cast<ptrdiff_t>(steps[2]) * r, 0, w);
     }
     return IMG_OK;
 }
@@ -106,21 +109,14 @@ ImgStatus ImgYUY2ToPlanar422_SSE3(const BYTE* src, int srcStep, BYTE* const plan
 ImgStatus ImgPlanar422ToYUY2_Generic(const BYTE* const planes[3], const int steps[3], BYTE* dst, int dstStep,
                                      int width, int height)
 {
-    const ImgStatus status = CheckMergeArgs(planes, steps, dst, width, height);
+    const ImgStatus status = CheckPlanarArgs(dst, planes, steps, width, height);
     if (status != IMG_OK)
         return status;
-    const int pairs = EvenWidth(width) / 2;
+    const int w = EvenWidth(width);
     for (int r = 0; r < height; ++r) {
-        const BYTE* y = planes[0] + static_cast<ptrdiff_t>(steps[0]) * r;
-        const BYTE* u = planes[1] + static_cast<ptrdiff_t>(steps[1]) * r;
-        const BYTE* v = planes[2] + static_cast<ptrdiff_t>(steps[2]) * r;
-        BYTE* d = dst + static_cast<ptrdiff_t>(dstStep) * r;
-        for (int p = 0; p < pairs; ++p) {
-            d[4 * p] = y[2 * p];
-            d[4 * p + 1] = u[p];
-            d[4 * p + 2] = y[2 * p + 1];
-            d[4 * p + 3] = v[p];
-        }
+        ImgMergePairs(planes[0] + static_cast<ptrdiff_t>(steps[0]) * r, planes[1] + static_cast<ptrdiff_t>(steps[1]) * r,
+                      planes[2] + static_cast<ptrdiff_t>(steps[2]) * r, dst + static_cast<ptrdiff_t>(dstStep) * r, 0,
+                      w);
     }
     return IMG_OK;
 }

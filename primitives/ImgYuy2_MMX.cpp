@@ -44,12 +44,7 @@ void ImgPlanar422ToYUY2Rows_SSE(const BYTE* const planes[3], const int steps[3],
             Store8(d + 2 * x, _mm_unpacklo_pi8(luma, chroma));
             Store8(d + 2 * x + 8, _mm_unpackhi_pi8(luma, chroma));
         }
-        for (; x < w; x += 2) {
-            d[2 * x] = y[x];
-            d[2 * x + 1] = u[x / 2];
-            d[2 * x + 2] = y[x + 1];
-            d[2 * x + 3] = v[x / 2];
-        }
+        _mm_empty();
+        ImgMergePairs(y, u, v, d, x, w);
     }
-    _mm_empty();
 }

@@ -93,14 +93,6 @@ static inline void Split8(const BYTE* s, const PlaneRows& d, int x)
     StoreLow4(d.v + x / 2, HighBytes(c, zero));
 }
 
-static inline void SplitPair(const BYTE* s, const PlaneRows& d, int x)
-{
-    d.y[x] = s[2 * x];
-    d.u[x / 2] = s[2 * x + 1];
-    d.y[x + 1] = s[2 * x + 2];
-    d.v[x / 2] = s[2 * x + 3];
-}
-
 static inline void Merge16(const BYTE* y, const BYTE* u, const BYTE* v, BYTE* d, bool aligned)
 {
     const __m128i luma = Load(y, aligned);
@@ -157,8 +149,7 @@ void ImgYUY2ToPlanar422Unaligned_SSE2(const BYTE* src, int srcStep, BYTE* const 
             Split8(s, d, x);
             x += 8;
         }
-        for (; x < w; x += 2)
-            SplitPair(s, d, x);
+        ImgSplitPairs(s, d.y, d.u, d.v, x, w);
     }
 }
 
@@ -178,11 +169,6 @@ void ImgPlanar422ToYUY2Rows_SSE2(const BYTE* const planes[3], const int steps[3]
             Merge8(y + x, u + x / 2, v + x / 2, d + 2 * x, aligned);
             x += 8;
         }
-        for (; x < w; x += 2) {
-            d[2 * x] = y[x];
-            d[2 * x + 1] = u[x / 2];
-            d[2 * x + 2] = y[x + 1];
-            d[2 * x + 3] = v[x / 2];
-        }
+        ImgMergePairs(y, u, v, d, x, w);
     }
 }

@@ -240,7 +240,7 @@ TEST_P(FilterObject, ShowDemoReturns)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, FilterObject, ::testing::Range(0, int(IMG_VARIANT_COUNT)),
-                         [](const ::testing::TestParamInfo<int>& info) { return kImgVariantNames[info.param]; });
+                         ImgVariantName);
 
 int ConstructionThrow(int width, int height)
 {

@@ -11,15 +11,7 @@
 
 namespace {
 
-std::string VariantName(const ::testing::TestParamInfo<int>& info)
-{
-    return kImgVariantNames[info.param];
-}
-
-class ImgMedian : public ::testing::TestWithParam<int> {
-protected:
-    ScopedImgVariant variant{GetParam()};
-};
+typedef ImgVariantTest ImgMedian;
 
 struct MedianCall {
     const char* name;
@@ -133,7 +125,7 @@ TEST_P(ImgMedian, EveryShapeAndAnchorGivesTheExactMedian)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, ImgMedian, ::testing::Range(0, int(IMG_VARIANT_COUNT)), VariantName);
+INSTANTIATE_TEST_SUITE_P(AllVariants, ImgMedian, ::testing::Range(0, int(IMG_VARIANT_COUNT)), ImgVariantName);
 
 // The source buffer starts at the first window's top-left sample and ends at the last
 // window's bottom-right one, so the sanitizer catches any read outside the windows.
@@ -199,6 +191,6 @@ TEST_P(ImgMedianKernels, TallRegionsMatchGeneric)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SimdVariants, ImgMedianKernels, ::testing::Range(1, int(IMG_VARIANT_COUNT)), VariantName);
+INSTANTIATE_TEST_SUITE_P(SimdVariants, ImgMedianKernels, ::testing::Range(1, int(IMG_VARIANT_COUNT)), ImgVariantName);
 
 } // namespace

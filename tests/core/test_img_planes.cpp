@@ -18,19 +18,9 @@ bool Aligned32(const void* p)
     return reinterpret_cast<uintptr_t>(p) % 32 == 0;
 }
 
-class ImgVariants : public ::testing::TestWithParam<int> {
-protected:
-    ScopedImgVariant variant{GetParam()};
-};
-
-std::string VariantName(const ::testing::TestParamInfo<int>& info)
-{
-    return kImgVariantNames[info.param];
-}
-
 // ---- planes and blocks
 
-typedef ImgVariants ImgPlaneAlloc;
+typedef ImgVariantTest ImgPlaneAlloc;
 
 TEST_P(ImgPlaneAlloc, StepIsTheWidthRoundedUpTo32)
 {
@@ -71,7 +61,7 @@ TEST_P(ImgPlaneAlloc, InjectedFailureHitsTheNthAllocationOnly)
     ImgFree(third);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, ImgPlaneAlloc, ::testing::Range(0, int(IMG_VARIANT_COUNT)), VariantName);
+INSTANTIATE_TEST_SUITE_P(AllVariants, ImgPlaneAlloc, ::testing::Range(0, int(IMG_VARIANT_COUNT)), ImgVariantName);
 
 TEST(ImgAlignedBlocks, EveryAllocatorGivesAlignedBlocksThatAlignedFreeReleases)
 {
@@ -116,7 +106,7 @@ const BorderCall kBorderRefusals[] = {
     {"TooLow", false, false, 4, 4, 4, 8, 6, 5, 2, 1, IMG_ERR_SIZE},
 };
 
-typedef ImgVariants ImgBorder;
+typedef ImgVariantTest ImgBorder;
 
 TEST_P(ImgBorder, RefusalsInCheckOrderWriteNothing)
 {
@@ -177,7 +167,7 @@ TEST_P(ImgBorder, EdgeSamplesRepeatIntoTheBorder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, ImgBorder, ::testing::Range(0, int(IMG_VARIANT_COUNT)), VariantName);
+INSTANTIATE_TEST_SUITE_P(AllVariants, ImgBorder, ::testing::Range(0, int(IMG_VARIANT_COUNT)), ImgVariantName);
 
 TEST(ImgRowCopySse2, EveryLengthAndAlignmentWithAndWithoutStreaming)
 {
@@ -229,7 +219,7 @@ struct Planes422 {
     BYTE* pointers[3];
 };
 
-typedef ImgVariants ImgYuy2;
+typedef ImgVariantTest ImgYuy2;
 
 TEST_P(ImgYuy2, RefusalsInCheckOrderWriteNothing)
 {
@@ -298,6 +288,6 @@ TEST_P(ImgYuy2, SplitAndMergeAgreeWithTheLayoutAtAnyAlignment)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, ImgYuy2, ::testing::Range(0, int(IMG_VARIANT_COUNT)), VariantName);
+INSTANTIATE_TEST_SUITE_P(AllVariants, ImgYuy2, ::testing::Range(0, int(IMG_VARIANT_COUNT)), ImgVariantName);
 
 } // namespace

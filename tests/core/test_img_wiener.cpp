@@ -11,14 +11,8 @@
 
 namespace {
 
-std::string VariantName(const ::testing::TestParamInfo<int>& info)
-{
-    return kImgVariantNames[info.param];
-}
-
-class ImgWiener : public ::testing::TestWithParam<int> {
+class ImgWiener : public ImgVariantTest {
 protected:
-    ScopedImgVariant variant{GetParam()};
     bool Generic() const { return GetParam() == IMG_VARIANT_GENERIC; }
 };
 
@@ -254,6 +248,6 @@ TEST_P(ImgWiener, OutputFollowsTheFormula)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, ImgWiener, ::testing::Range(0, int(IMG_VARIANT_COUNT)), VariantName);
+INSTANTIATE_TEST_SUITE_P(AllVariants, ImgWiener, ::testing::Range(0, int(IMG_VARIANT_COUNT)), ImgVariantName);
 
 } // namespace

@@ -3,8 +3,11 @@
 #ifndef NEMBRILL_TESTS_IMGSUPPORT_H
 #define NEMBRILL_TESTS_IMGSUPPORT_H
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "primitives/ImgPrimitives.h"
@@ -37,6 +40,14 @@ public:
 };
 
 extern const char* const kImgVariantNames[IMG_VARIANT_COUNT];
+
+// Tests run once per variant, named after it, with the primitives dispatched to it.
+class ImgVariantTest : public ::testing::TestWithParam<int> {
+protected:
+    ScopedImgVariant variant{GetParam()};
+};
+
+std::string ImgVariantName(const ::testing::TestParamInfo<int>& info);
 
 // A plane of width x height samples at the given step whose buffer ends at its last sample.
 struct TightPlane {
