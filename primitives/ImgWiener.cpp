@@ -115,7 +115,7 @@ public:
         if (y == 0)
             FullSums();
         if (y < m_height - 1)
-            NextSums(y);
+            NextSums(y, arithmetic);
         arithmetic.finalise(Mean(y), Variance(y), m_width, inverseN, noiseTerm);
     }
 
@@ -148,24 +148,12 @@ private:
     }
 
     // Row y + 1 from row y: the row below the window enters, the window's top row leaves.
-    void NextSums(int y)
+    void NextSums(int y, const ImgWienerArithmetic& arithmetic)
     {
         const BYTE* leavingRow = WindowTop(y);
         const BYTE* enteringRow = leavingRow + static_cast<ptrdiff_t>(m_step) * m_maskHeight;
-        const float* s1 = Mean(y);
-        const float* s2 = Variance(y);
-        float* next1 = Mean(y + 1);
-        float* next2 = Variance(y + 1);
-        RunSums entering = SumRun(enteringRow, m_maskWidth);
-        RunSums leaving = SumRun(leavingRow, m_maskWidth);
-        for (int j = 0; j < m_width; ++j) {
-            if (j > 0) {
-                SlideRun(entering, enteringRow + j - 1, m_maskWidth);
-                SlideRun(leaving, leavingRow + j - 1, m_maskWidth);
-            }
-            StoreAs<uint32_t>(next1, j, LoadAs<uint32_t>(s1, j) + entering.s1 - leaving.s1);
-            StoreAs<uint32_t>(next2, j, LoadAs<uint32_t>(s2, j) + entering.s2 - leaving.s2);
-        }
+        arithmetic.nextSums(enteringRow, leavingRow, m_maskWidth, Mean(y), Variance(y), Mean(y + 1),
+                            Variance(y + 1), m_width);
     }
 
     const BYTE* m_src;
@@ -227,7 +215,7 @@ void ApplyGeneric(const BYTE* pixels, const float* meanRow, const float* varianc
     }
 }
 
-const ImgWienerArithmetic kGenericArithmetic = {NoiseTermExtended, FinaliseGeneric, ApplyGeneric,
+const ImgWienerArithmetic kGenericArithmetic = {ImgWienerNextSums_Generic, NoiseTermExtended, FinaliseGeneric, ApplyGeneric,
                                                 ImgMeanFloat_Generic};
 
 ImgStatus CheckMeanArgs(const float* p, int count, const float* mean)
@@ -262,6 +250,22 @@ long double SimdMeanSum(const float* p, int count, int hint)
 }
 
 } // namespace
+
+// The differences of the entering and leaving runs slide along the row.
+void ImgWienerNextSums_Generic(const BYTE* enteringRow, const BYTE* leavingRow, int maskWidth, const float* sums1,
+                               const float* sums2, float* next1, float* next2, int count)
+{
+    RunSums entering = SumRun(enteringRow, maskWidth);
+    RunSums leaving = SumRun(leavingRow, maskWidth);
+    for (int j = 0; j < count; ++j) {
+        if (j > 0) {
+            SlideRun(entering, enteringRow + j - 1, maskWidth);
+            SlideRun(leaving, leavingRow + j - 1, maskWidth);
+        }
+        StoreAs<uint32_t>(next1, j, LoadAs<uint32_t>(sums1, j) + entering.s1 - leaving.s1);
+        StoreAs<uint32_t>(next2, j, LoadAs<uint32_t>(sums2, j) + entering.s2 - leaving.s2);
+    }
+}
 
 long double ImgWienerNoiseTermSingle(float noise, int maskWidth, int maskHeight)
 {
@@ -360,11 +364,11 @@ ImgStatus ImgMeanFloat_SSE3(const float* p, int count, float* mean, int hint)
 }
 
 namespace {
-const ImgWienerArithmetic kSseArithmetic = {ImgWienerNoiseTermSingle, ImgWienerFinalise_SSE, ImgWienerApply_SSE,
+const ImgWienerArithmetic kSseArithmetic = {ImgWienerNextSums_SSE, ImgWienerNoiseTermSingle, ImgWienerFinalise_SSE, ImgWienerApply_SSE,
                                             ImgMeanFloat_SSE};
-const ImgWienerArithmetic kSse2Arithmetic = {ImgWienerNoiseTermSingle, ImgWienerFinalise_SSE2, ImgWienerApply_SSE2,
+const ImgWienerArithmetic kSse2Arithmetic = {ImgWienerNextSums_SSE2, ImgWienerNoiseTermSingle, ImgWienerFinalise_SSE2, ImgWienerApply_SSE2,
                                              ImgMeanFloat_SSE2};
-const ImgWienerArithmetic kSse3Arithmetic = {ImgWienerNoiseTermSingle, ImgWienerFinalise_SSE2, ImgWienerApply_SSE2,
+const ImgWienerArithmetic kSse3Arithmetic = {ImgWienerNextSums_SSE2, ImgWienerNoiseTermSingle, ImgWienerFinalise_SSE2, ImgWienerApply_SSE2,
                                              ImgMeanFloat_SSE3};
 } // namespace
 

@@ -29,9 +29,53 @@ static inline __m128 LoadInt(const float* row)
     return _mm_cvtsi32_ss(_mm_setzero_ps(), sum);
 }
 
+static inline __m64 Load4(const BYTE* p)
+{
+    int32_t word;
+    memcpy(&word, p, 4);
+    return _mm_cvtsi32_si64(word);
+}
+
+static inline void Store8(void* p, __m64 v)
+{
+    memcpy(p, &v, 8);
+}
+
 #include "primitives/ImgWienerLanes.inl"
 
 } // namespace
+
+// Four columns at a time, two per register: each window column pairs its entering sample e
+// with its leaving sample l, and one multiply-add gives e - l, another e x e - l x l.
+void ImgWienerNextSums_SSE(const BYTE* enteringRow, const BYTE* leavingRow, int maskWidth, const float* sums1,
+                           const float* sums2, float* next1, float* next2, int count)
+{
+    const __m64 zero = _mm_setzero_si64();
+    const __m64 plusMinus = _mm_set1_pi32(0xFFFF0001);
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        __m64 d1[2] = {zero, zero}, d2[2] = {zero, zero};
+        for (int i = 0; i < maskWidth; ++i) {
+            const __m64 e = _mm_unpacklo_pi8(Load4(enteringRow + j + i), zero);
+            const __m64 l = _mm_unpacklo_pi8(Load4(leavingRow + j + i), zero);
+            const __m64 negated = _mm_sub_pi16(zero, l);
+            const __m64 pairs[2] = {_mm_unpacklo_pi16(e, l), _mm_unpackhi_pi16(e, l)};
+            const __m64 signedPairs[2] = {_mm_unpacklo_pi16(e, negated), _mm_unpackhi_pi16(e, negated)};
+            for (int h = 0; h < 2; ++h) {
+                d1[h] = _mm_add_pi32(d1[h], _mm_madd_pi16(pairs[h], plusMinus));
+                d2[h] = _mm_add_pi32(d2[h], _mm_madd_pi16(pairs[h], signedPairs[h]));
+            }
+        }
+        for (int h = 0; h < 2; ++h) {
+            Store8(next1 + j + 2 * h, _mm_add_pi32(Load8(sums1 + j + 2 * h), d1[h]));
+            Store8(next2 + j + 2 * h, _mm_add_pi32(Load8(sums2 + j + 2 * h), d2[h]));
+        }
+    }
+    _mm_empty();
+    if (j < count)
+        ImgWienerNextSums_Generic(enteringRow + j, leavingRow + j, maskWidth, sums1 + j, sums2 + j, next1 + j,
+                                  next2 + j, count - j);
+}
 
 void ImgWienerFinalise_SSE(float* meanRow, float* varianceRow, int count, float inverseN, long double noiseTerm)
 {

@@ -9,12 +9,46 @@ namespace {
 
 #include "primitives/ImgWienerLanes.inl"
 
+static inline __m128i Load4(const BYTE* p)
+{
+    int32_t word;
+    memcpy(&word, p, 4);
+    return _mm_cvtsi32_si128(word);
+}
+
 static inline __m128 PixelsAsFloats(__m128i bytes)
 {
     return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()), _mm_setzero_si128()));
 }
 
 } // namespace
+
+// Four columns at a time: each window column pairs its entering sample e with its leaving
+// sample l, and one multiply-add gives e - l, another e x e - l x l.
+void ImgWienerNextSums_SSE2(const BYTE* enteringRow, const BYTE* leavingRow, int maskWidth, const float* sums1,
+                            const float* sums2, float* next1, float* next2, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i plusMinus = _mm_set1_epi32(0xFFFF0001);
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        __m128i d1 = zero, d2 = zero;
+        for (int i = 0; i < maskWidth; ++i) {
+            const __m128i e = _mm_unpacklo_epi8(Load4(enteringRow + j + i), zero);
+            const __m128i l = _mm_unpacklo_epi8(Load4(leavingRow + j + i), zero);
+            const __m128i pairs = _mm_unpacklo_epi16(e, l);
+            d1 = _mm_add_epi32(d1, _mm_madd_epi16(pairs, plusMinus));
+            d2 = _mm_add_epi32(d2, _mm_madd_epi16(pairs, _mm_unpacklo_epi16(e, _mm_sub_epi16(zero, l))));
+        }
+        const __m128i s1 = _mm_load_si128(reinterpret_cast<const __m128i*>(sums1 + j));
+        const __m128i s2 = _mm_load_si128(reinterpret_cast<const __m128i*>(sums2 + j));
+        _mm_store_si128(reinterpret_cast<__m128i*>(next1 + j), _mm_add_epi32(s1, d1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(next2 + j), _mm_add_epi32(s2, d2));
+    }
+    if (j < count)
+        ImgWienerNextSums_Generic(enteringRow + j, leavingRow + j, maskWidth, sums1 + j, sums2 + j, next1 + j,
+                                  next2 + j, count - j);
+}
 
 void ImgWienerFinalise_SSE2(float* meanRow, float* varianceRow, int count, float inverseN, long double noiseTerm)
 {

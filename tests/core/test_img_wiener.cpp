@@ -205,14 +205,18 @@ TEST_P(ImgWiener, NoiseBelowTheThresholdIsEstimatedAndWrittenBack)
 
 TEST_P(ImgWiener, HighNoiseGivesTheLocalMean)
 {
-    WienerRegion region(21, 4, 2, 2, 1, 1, 11);
-    float noise = 0.99f;
-    ASSERT_EQ(region.Run(&noise), IMG_OK);
-    for (int y = 0; y < region.height; ++y) {
-        for (int x = 0; x < region.width; ++x) {
-            const double mean = Stats(region, x, y).mean;
-            const int expected = static_cast<int>(Generic() ? std::trunc(mean) : std::nearbyint(mean));
-            ASSERT_EQ(region.dst.Row(y)[x], expected) << x << "," << y;
+    const int masks[][4] = {{2, 2, 1, 1}, {3, 3, 1, 1}, {5, 2, 4, 0}, {2, 4, 0, 3}};
+    for (const auto& mask : masks) {
+        SCOPED_TRACE(::testing::Message() << "mask " << mask[0] << "x" << mask[1]);
+        WienerRegion region(21, 6, mask[0], mask[1], mask[2], mask[3], 11 + mask[0]);
+        float noise = 0.99f;
+        ASSERT_EQ(region.Run(&noise), IMG_OK);
+        for (int y = 0; y < region.height; ++y) {
+            for (int x = 0; x < region.width; ++x) {
+                const double mean = Stats(region, x, y).mean;
+                const int expected = static_cast<int>(Generic() ? std::trunc(mean) : std::nearbyint(mean));
+                ASSERT_EQ(region.dst.Row(y)[x], expected) << x << "," << y;
+            }
         }
     }
 }
