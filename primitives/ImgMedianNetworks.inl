@@ -1,6 +1,7 @@
 // The median networks of the SIMD kernels, written once over a register type.
 // Included inside an anonymous namespace of a tier file after a Lanes struct with:
-//   Reg; kCount (outputs per register); Load(p) and Store(p, v), unaligned;
+//   Reg; kCount (outputs per register); Load(p) and Store(p, v), unaligned; Stream(p, v),
+//   aligned to kCount and past the cache, and Fence() after streaming;
 //   Min(a, b) and Max(a, b) per unsigned byte; Or(a, b);
 //   Down<K>(v) (lane i takes lane i + K) and Up<K>(v) (lane i takes lane i - K), zero filled.
 // Every load of a block stays inside the windows of the block's outputs.
@@ -126,9 +127,10 @@ static inline Reg Block5x5(const BYTE* c, ptrdiff_t s)
     return Med3(a, b, c5);
 }
 
-// Whole registers along every row; a row's last outputs come from a block that ends at
-// the row's end and rewrites some outputs with the same values. Rows narrower than one
-// register are left to the caller.
+// Whole registers along every row: the first block at the row start, then blocks from the
+// destination's next register boundary on, streamed past the cache, and a last block that
+// ends at the row's end. Overlapping blocks rewrite outputs with the same values. Rows
+// narrower than one register are left to the caller.
 template <Reg (*Block)(const BYTE*, ptrdiff_t)>
 static inline void RunBlocks(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth, int roiHeight)
 {
@@ -136,12 +138,12 @@ static inline void RunBlocks(const BYTE* centre, int srcStep, BYTE* dst, int dst
     for (int y = 0; y < roiHeight; ++y) {
         const BYTE* c = centre + s * y;
         BYTE* d = dst + static_cast<ptrdiff_t>(dstStep) * y;
-        int x = 0;
+        Lanes::Store(d, Block(c, s));
+        int x = Lanes::kCount - static_cast<int>(reinterpret_cast<uintptr_t>(d) % Lanes::kCount);
         for (; x + Lanes::kCount <= roiWidth; x += Lanes::kCount)
-            Lanes::Store(d + x, Block(c + x, s));
-        if (x < roiWidth) {
-            x = roiWidth - Lanes::kCount;
-            Lanes::Store(d + x, Block(c + x, s));
-        }
+            Lanes::Stream(d + x, Block(c + x, s));
+        if (x < roiWidth)
+            Lanes::Store(d + roiWidth - Lanes::kCount, Block(c + roiWidth - Lanes::kCount, s));
     }
+    Lanes::Fence();
 }

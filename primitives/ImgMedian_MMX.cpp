@@ -20,6 +20,8 @@ struct Lanes {
         return v;
     }
     static inline void Store(BYTE* p, Reg v) { memcpy(p, &v, sizeof(v)); }
+    static inline void Stream(BYTE* p, Reg v) { _mm_stream_pi(reinterpret_cast<__m64*>(p), v); }
+    static inline void Fence() { _mm_sfence(); }
     static inline Reg Min(Reg a, Reg b) { return _mm_min_pu8(a, b); }
     static inline Reg Max(Reg a, Reg b) { return _mm_max_pu8(a, b); }
     static inline Reg Or(Reg a, Reg b) { return _mm_or_si64(a, b); }
@@ -44,7 +46,7 @@ static inline void CopyBytes(const BYTE* src, BYTE* dst, int n)
 
 static inline void Stream8(const BYTE* src, BYTE* dst)
 {
-    _mm_stream_pi(reinterpret_cast<__m64*>(dst), Lanes::Load(src));
+    Lanes::Stream(dst, Lanes::Load(src));
 }
 
 } // namespace

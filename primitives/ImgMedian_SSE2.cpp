@@ -1,5 +1,6 @@
 // SSE2 median kernels: 16 outputs per register.
 #include <cstddef>
+#include <cstdint>
 #include <emmintrin.h>
 
 #include "primitives/ImgMedian.h"
@@ -12,6 +13,8 @@ struct Lanes {
 
     static inline Reg Load(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static inline void Store(BYTE* p, Reg v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static inline void Stream(BYTE* p, Reg v) { _mm_stream_si128(reinterpret_cast<__m128i*>(p), v); }
+    static inline void Fence() { _mm_sfence(); }
     static inline Reg Min(Reg a, Reg b) { return _mm_min_epu8(a, b); }
     static inline Reg Max(Reg a, Reg b) { return _mm_max_epu8(a, b); }
     static inline Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
