@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "primitives/ImgMedian.h"
 #include "support/Frames.h"
 #include "support/ImgSupport.h"
 
@@ -56,6 +57,25 @@ TEST_P(ImgMedian, OneColumnGeneralMedianWithoutMemoryFailsBeforeWriting)
     GuardedFrame dst(8, 4, 8);
     ScopedImgAllocFailure failure(1);
     EXPECT_EQ(ImgMedianFilter8u(src.Data() + 8 * 8, 8, dst.Data(), 8, 8, 4, 1, 7, 0, 3), IMG_ERR_MEMORY);
+    EXPECT_TRUE(dst.Untouched());
+}
+
+// The column and row routines repeat the entry's checks and accept their own shapes only.
+TEST(ImgMedianShapeRoutines, OwnChecksAndShapes)
+{
+    SourceFrame src(16, 8, 16);
+    GuardedFrame dst(4, 2, 4);
+    const BYTE* centre = src.Data() + 3 * 16 + 4;
+    for (auto routine : {ImgMedianColumn_Generic, ImgMedianRow_Generic}) {
+        EXPECT_EQ(routine(nullptr, 16, dst.Data(), 4, 4, 2, MASK_1X3), IMG_ERR_NULL_POINTER);
+        EXPECT_EQ(routine(centre, 16, dst.Data(), 4, 0, 2, MASK_1X3), IMG_ERR_SIZE);
+        EXPECT_EQ(routine(centre, 0, dst.Data(), 4, 4, 2, MASK_1X3), IMG_ERR_STEP);
+        EXPECT_EQ(routine(centre, 16, dst.Data(), 4, 4, 2, MASK_3X3), IMG_ERR_MASK_SIZE);
+    }
+    EXPECT_EQ(ImgMedianColumn_Generic(centre, 16, dst.Data(), 4, 4, 2, MASK_3X1), IMG_ERR_MASK_SIZE);
+    EXPECT_EQ(ImgMedianRow_Generic(centre, 16, dst.Data(), 4, 4, 2, MASK_1X5), IMG_ERR_MASK_SIZE);
+    EXPECT_EQ(ImgMedianCopy_Generic(centre, 0, nullptr, 4, 4, 2), IMG_ERR_NULL_POINTER);
+    EXPECT_EQ(ImgMedianCopy_Generic(centre, 0, dst.Data(), 4, 4, 0), IMG_ERR_SIZE);
     EXPECT_TRUE(dst.Untouched());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/Frames.h"
+#include "primitives/ImgWiener.h"
 #include "support/ImgSupport.h"
 
 namespace {
@@ -253,5 +254,38 @@ TEST_P(ImgWiener, OutputFollowsTheFormula)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, ImgWiener, ::testing::Range(0, int(IMG_VARIANT_COUNT)), ImgVariantName);
+
+} // namespace
+
+namespace {
+
+TEST(ImgMeanFloat, EveryVariantAveragesAndRefusesBadArguments)
+{
+    ImgStatus (*const means[])(const float*, int, float*, int) = {ImgMeanFloat_Generic, ImgMeanFloat_SSE,
+                                                                   ImgMeanFloat_SSE2, ImgMeanFloat_SSE3};
+    // Long enough for two blocks of the blocked sum, read from an unaligned start.
+    std::vector<float> values(70001);
+    double total = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<float>((i * 37) % 1000) * 0.25f;
+        if (i > 0)
+            total += values[i];
+    }
+    const int count = static_cast<int>(values.size()) - 1;
+    for (auto mean : means) {
+        for (int hint : {1, 0}) {
+            float result = -1;
+            ASSERT_EQ(mean(values.data() + 1, count, &result, hint), IMG_OK);
+            EXPECT_NEAR(result, total / count, 1e-3);
+            ASSERT_EQ(mean(values.data() + 1, 3, &result, hint), IMG_OK);
+            EXPECT_FLOAT_EQ(result, (values[1] + values[2] + values[3]) / 3);
+        }
+        float untouched = -1;
+        EXPECT_EQ(mean(nullptr, 4, &untouched, 1), IMG_ERR_NULL_POINTER);
+        EXPECT_EQ(mean(values.data(), 4, nullptr, 1), IMG_ERR_NULL_POINTER);
+        EXPECT_EQ(mean(values.data(), 0, &untouched, 1), IMG_ERR_SIZE);
+        EXPECT_EQ(untouched, -1);
+    }
+}
 
 } // namespace
