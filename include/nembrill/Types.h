@@ -15,7 +15,7 @@ enum : unsigned long {
     NEMBRILL2_VERSION = 0x83006,
 };
 
-enum PixelFormat {
+enum PixelFormat : int {
     PF_RGB555 = 0,
     PF_RGB565 = 1,
     PF_YUY2 = 2,
@@ -29,7 +29,7 @@ enum PixelFormat {
 };
 
 // Reduction factor, width x height.
-enum ScaleMode {
+enum ScaleMode : int {
     SCALE_1X1 = 0,
     SCALE_HALF = 1,
     SCALE_QUARTER = 2,
@@ -41,7 +41,7 @@ enum ScaleMode {
     SCALE_ANY = 8,
 };
 
-enum ScaleFilter {
+enum ScaleFilter : int {
     FILTER_DROP = 0,
     FILTER_AVERAGE = 1,
 };
@@ -112,6 +112,23 @@ public:
 
 protected:
     ~IQZ_ScaleAndTransform() {}
+};
+
+// The mode argument of IQZ_Filter::Filter: 0 the adaptive noise filter, anything else
+// the median.
+enum DenoiseMode : int {
+    DENOISE_WIENER = 0,
+    DENOISE_MEDIAN = 1,
+};
+
+// Denoises packed YUY2 frames of the size given at construction.
+class IQZ_Filter {
+public:
+    virtual void ShowDemo(int, int) = 0;
+    virtual bool Filter(DenoiseMode mode, BYTE* src, int srcStep, BYTE* dst, int dstStep) = 0;
+
+protected:
+    ~IQZ_Filter() {}
 };
 
 #endif
