@@ -2,6 +2,7 @@
 #include "engine/CQZ_Color.h"
 #include "engine/CQZ_ColorScale.h"
 #include "engine/CQZ_Scale.h"
+#include "filter/CQZ_Filter.h"
 #include "frame/Factory.h"
 
 extern "C" {
@@ -14,6 +15,16 @@ void* QZColor_Create(unsigned long code)
 int QZColor_Release(void* object, unsigned long code)
 {
     return ReleaseForCode<IQZ_Color, CQZ_Color>(object, code, QZCOLOR_VERSION);
+}
+
+void* QZFilter_Create(unsigned long code, int width, int height)
+{
+    return CreateForCode<IQZ_Filter, CQZ_Filter>(code, QZFILTER_VERSION, width, height);
+}
+
+int QZFilter_Release(void* object, unsigned long code)
+{
+    return ReleaseForCode<IQZ_Filter, CQZ_Filter>(object, code, QZFILTER_VERSION);
 }
 
 void* QZScaleAndTransform_Create(unsigned long code)
