@@ -148,3 +148,68 @@ int CQZ_Scale::ScaleAtAnyRatio(const BYTE*, int, int, int, BYTE*, int, int, int,
 {
     return 0;
 }
+
+// Colour conversions.
+
+namespace {
+
+// Runs a fixed conversion on packed frames; a zero argument does nothing.
+void ConvertPacked(const CQZ_Scale& engine, PixelFormat srcFormat, PixelFormat dstFormat, const BYTE* src, BYTE* dst,
+                   int width, int height)
+{
+    if (!src || !dst || !width || !height)
+        return;
+    engine.RunKernel(FILTER_AVERAGE, srcFormat, dstFormat, SCALE_1X1, src, 0, dst, width, height, 0);
+}
+
+bool ConversionFormats(ColorConversion type, PixelFormat* srcFormat, PixelFormat* dstFormat)
+{
+    switch (type) {
+    case CONVERT_YUY2_TO_RGB32: *srcFormat = PF_YUY2; *dstFormat = PF_RGB32; return true;
+    case CONVERT_YUY2_TO_RGB24: *srcFormat = PF_YUY2; *dstFormat = PF_RGB24; return true;
+    case CONVERT_YV12_TO_RGB24: *srcFormat = PF_YV12; *dstFormat = PF_RGB24; return true;
+    case CONVERT_YV12_TO_RGB32: *srcFormat = PF_YV12; *dstFormat = PF_RGB32; return true;
+    case CONVERT_YV12_TO_YUY2: *srcFormat = PF_YV12; *dstFormat = PF_YUY2; return true;
+    case CONVERT_RGB24_TO_YUY2: *srcFormat = PF_RGB24; *dstFormat = PF_YUY2; return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CQZ_Scale::YUY2ToRGB32(const BYTE* src, BYTE* dst, int width, int height)
+{
+    ConvertPacked(*this, PF_YUY2, PF_RGB32, src, dst, width, height);
+}
+
+void CQZ_Scale::YUY2ToRGB24(const BYTE* src, BYTE* dst, int width, int height)
+{
+    ConvertPacked(*this, PF_YUY2, PF_RGB24, src, dst, width, height);
+}
+
+void CQZ_Scale::RGB24ToYUY2(const BYTE* src, BYTE* dst, int width, int height)
+{
+    ConvertPacked(*this, PF_RGB24, PF_YUY2, src, dst, width, height);
+}
+
+void CQZ_Scale::YV12ToRGB24(const BYTE* src, BYTE* dst, int width, int height)
+{
+    ConvertPacked(*this, PF_YV12, PF_RGB24, src, dst, width, height);
+}
+
+void CQZ_Scale::YV12ToYUY2(const BYTE* src, BYTE* dst, int width, int height)
+{
+    ConvertPacked(*this, PF_YV12, PF_YUY2, src, dst, width, height);
+}
+
+int CQZ_Scale::Convert(ColorConversion type, const BYTE* src, int srcPitch, BYTE* dst, int dstPitch, int width,
+                       int height)
+{
+    if (!src || !dst || !width || !height)
+        return 0;
+    PixelFormat srcFormat, dstFormat;
+    if (!ConversionFormats(type, &srcFormat, &dstFormat))
+        return 0;
+    RunKernel(FILTER_AVERAGE, srcFormat, dstFormat, SCALE_1X1, src, srcPitch, dst, width, height, dstPitch);
+    return 1;
+}

@@ -17,6 +17,15 @@ public:
                      BYTE* dst, int* dstWidth, int* dstHeight, int dstPitch,
                      PixelFormat format, ScaleFilter filter) override;
 
+    // The colour conversions: cells [FILTER_AVERAGE][source][destination][SCALE_1X1].
+    virtual void YUY2ToRGB32(const BYTE* src, BYTE* dst, int width, int height);
+    virtual void YUY2ToRGB24(const BYTE* src, BYTE* dst, int width, int height);
+    virtual void RGB24ToYUY2(const BYTE* src, BYTE* dst, int width, int height);
+    virtual void YV12ToRGB24(const BYTE* src, BYTE* dst, int width, int height);
+    virtual void YV12ToYUY2(const BYTE* src, BYTE* dst, int width, int height);
+    virtual int Convert(ColorConversion type, const BYTE* src, int srcPitch, BYTE* dst, int dstPitch, int width,
+                        int height);
+
     // Runs cell [filter][srcFormat][dstFormat][mode] on this engine.
     void RunKernel(ScaleFilter filter, PixelFormat srcFormat, PixelFormat dstFormat, ScaleMode mode,
                    const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch) const

@@ -1,11 +1,13 @@
 #include "engine/KernelTable.h"
 
 extern const KernelFamily g_yuy2ToYuy2Kernels;
+extern const KernelFamily g_yuy2ToRgb32Kernels;
 
 namespace {
 
 const KernelFamily* const kFamilies[] = {
     &g_yuy2ToYuy2Kernels,
+    &g_yuy2ToRgb32Kernels,
     nullptr,
 };
 

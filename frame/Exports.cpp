@@ -1,9 +1,42 @@
 // The library's exported factories and release functions (decorated names in NembrillV2.def).
+#include "engine/CQZ_Color.h"
+#include "engine/CQZ_ColorScale.h"
 #include "engine/CQZ_Scale.h"
+#include "filter/CQZ_Filter.h"
 #include "frame/Factory.h"
 #include "render/CNembrill2.h"
 
 extern "C" {
+
+void* QZColor_Create(unsigned long code)
+{
+    return CreateForCode<IQZ_Color, CQZ_Color>(code, QZCOLOR_VERSION);
+}
+
+int QZColor_Release(void* object, unsigned long code)
+{
+    return ReleaseForCode<IQZ_Color, CQZ_Color>(object, code, QZCOLOR_VERSION);
+}
+
+void* QZFilter_Create(unsigned long code, int width, int height)
+{
+    return CreateForCode<IQZ_Filter, CQZ_Filter>(code, QZFILTER_VERSION, width, height);
+}
+
+int QZFilter_Release(void* object, unsigned long code)
+{
+    return ReleaseForCode<IQZ_Filter, CQZ_Filter>(object, code, QZFILTER_VERSION);
+}
+
+void* QZScaleAndTransform_Create(unsigned long code)
+{
+    return CreateForCode<IQZ_ScaleAndTransform, CQZ_ColorScale>(code, QZSCALEANDTRANSFORM_VERSION);
+}
+
+int QZScaleAndTransform_Release(void* object, unsigned long code)
+{
+    return ReleaseForCode<IQZ_ScaleAndTransform, CQZ_ColorScale>(object, code, QZSCALEANDTRANSFORM_VERSION);
+}
 
 void* QZScale_Create(unsigned long code)
 {

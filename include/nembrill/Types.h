@@ -15,7 +15,7 @@ enum : unsigned long {
     NEMBRILL2_VERSION = 0x83006,
 };
 
-enum PixelFormat {
+enum PixelFormat : int {
     PF_RGB555 = 0,
     PF_RGB565 = 1,
     PF_YUY2 = 2,
@@ -29,7 +29,7 @@ enum PixelFormat {
 };
 
 // Reduction factor, width x height.
-enum ScaleMode {
+enum ScaleMode : int {
     SCALE_1X1 = 0,
     SCALE_HALF = 1,
     SCALE_QUARTER = 2,
@@ -41,7 +41,7 @@ enum ScaleMode {
     SCALE_ANY = 8,
 };
 
-enum ScaleFilter {
+enum ScaleFilter : int {
     FILTER_DROP = 0,
     FILTER_AVERAGE = 1,
 };
@@ -58,6 +58,77 @@ public:
 
 protected:
     ~IQZ_Scale() {}
+};
+
+// The conversion of IQZ_Color::Convert. Code 2 is refused like any code outside 0-6.
+enum ColorConversion : int {
+    CONVERT_YUY2_TO_RGB32 = 0,
+    CONVERT_YUY2_TO_RGB24 = 1,
+    CONVERT_YV12_TO_RGB24 = 3,
+    CONVERT_YV12_TO_RGB32 = 4,
+    CONVERT_YV12_TO_YUY2 = 5,
+    CONVERT_RGB24_TO_YUY2 = 6,
+};
+
+// Conversions between packed frames of the same size. The five fixed conversions take
+// packed rows and do nothing when an argument is 0; Convert returns 1, or 0 when refused.
+class IQZ_Color {
+public:
+    virtual void YUY2ToRGB32(const BYTE* src, BYTE* dst, int width, int height) = 0;
+    virtual void YUY2ToRGB24(const BYTE* src, BYTE* dst, int width, int height) = 0;
+    virtual void RGB24ToYUY2(const BYTE* src, BYTE* dst, int width, int height) = 0;
+    virtual void YV12ToRGB24(const BYTE* src, BYTE* dst, int width, int height) = 0;
+    virtual void YV12ToYUY2(const BYTE* src, BYTE* dst, int width, int height) = 0;
+    virtual int Convert(ColorConversion type, const BYTE* src, int srcPitch, BYTE* dst, int dstPitch, int width,
+                        int height) = 0;
+
+protected:
+    ~IQZ_Color() {}
+};
+
+// One call of a kernel-table cell, as the host lays it out in its own memory.
+struct TRANSFORM_PARAMS {
+    int nSrcFormat;
+    int nDstFormat;
+    const BYTE* pSrc;
+    int nSrcPitch;
+    BYTE* pDst;
+    int nDstPitch;
+    int nWidth;
+    int nHeight;
+    int nMode;
+    int nFilter;
+};
+
+static_assert(sizeof(void*) != 4 || sizeof(TRANSFORM_PARAMS) == 40, "ten 32-bit fields");
+
+// Runs the kernel-table cell a TRANSFORM_PARAMS names. Transform(NULL) runs the record
+// stored by the last successful SetParams.
+class IQZ_ScaleAndTransform {
+public:
+    virtual int SetParams(const TRANSFORM_PARAMS* params) = 0;
+    virtual int Transform(const TRANSFORM_PARAMS* params) = 0;
+    virtual int Reserved(int a, int b, int c) = 0;
+
+protected:
+    ~IQZ_ScaleAndTransform() {}
+};
+
+// The mode argument of IQZ_Filter::Filter: 0 the adaptive noise filter, anything else
+// the median.
+enum DenoiseMode : int {
+    DENOISE_WIENER = 0,
+    DENOISE_MEDIAN = 1,
+};
+
+// Denoises packed YUY2 frames of the size given at construction.
+class IQZ_Filter {
+public:
+    virtual void ShowDemo(int, int) = 0;
+    virtual bool Filter(DenoiseMode mode, BYTE* src, int srcStep, BYTE* dst, int dstStep) = 0;
+
+protected:
+    ~IQZ_Filter() {}
 };
 
 #endif

@@ -2,59 +2,46 @@
 // ordinal, factories and release functions keyed by the interface version codes.
 #include <gtest/gtest.h>
 
-#include "NembrillV2.h"
+#include "win/HostLibrary.h"
 
 namespace {
-
-class Library {
-public:
-    Library() : m_module(LoadLibraryA(NEMBRILL_DLL_NAME)) {}
-    ~Library()
-    {
-        if (m_module)
-            FreeLibrary(m_module);
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-
-    HMODULE Module() const { return m_module; }
-
-    template <typename Fn>
-    Fn ByName(const char* name) const
-    {
-        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m_module, name)));
-    }
-
-    template <typename Fn>
-    Fn ByOrdinal(int ordinal) const
-    {
-        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m_module, MAKEINTRESOURCEA(ordinal))));
-    }
-
-private:
-    HMODULE m_module;
-};
 
 class Exports : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_NE(library.Module(), nullptr);
-        create = library.ByName<PFN_QZ_CREATE>(QZSCALE_CREATE_NAME);
-        release = library.ByName<PFN_QZ_RELEASE>(QZSCALE_RELEASE_NAME);
+        create = library.Function<PFN_QZ_CREATE>(QZSCALE_CREATE_NAME);
+        release = library.Function<PFN_QZ_RELEASE>(QZSCALE_RELEASE_NAME);
         ASSERT_NE(create, nullptr);
         ASSERT_NE(release, nullptr);
     }
 
-    Library library;
+    HostLibrary library;
     PFN_QZ_CREATE create = nullptr;
     PFN_QZ_RELEASE release = nullptr;
 };
 
 TEST_F(Exports, NamesAndOrdinalsReachTheSameFunctions)
 {
-    EXPECT_EQ(library.ByOrdinal<PFN_QZ_CREATE>(QZSCALE_CREATE_ORDINAL), create);
-    EXPECT_EQ(library.ByOrdinal<PFN_QZ_RELEASE>(QZSCALE_RELEASE_ORDINAL), release);
+    struct Export {
+        const char* name;
+        int ordinal;
+    };
+    const Export exports[] = {
+        {QZCOLOR_CREATE_NAME, QZCOLOR_CREATE_ORDINAL},
+        {QZCOLOR_RELEASE_NAME, QZCOLOR_RELEASE_ORDINAL},
+        {QZFILTER_CREATE_NAME, QZFILTER_CREATE_ORDINAL},
+        {QZFILTER_RELEASE_NAME, QZFILTER_RELEASE_ORDINAL},
+        {QZSCALEANDTRANSFORM_CREATE_NAME, QZSCALEANDTRANSFORM_CREATE_ORDINAL},
+        {QZSCALEANDTRANSFORM_RELEASE_NAME, QZSCALEANDTRANSFORM_RELEASE_ORDINAL},
+        {QZSCALE_CREATE_NAME, QZSCALE_CREATE_ORDINAL},
+        {QZSCALE_RELEASE_NAME, QZSCALE_RELEASE_ORDINAL},
+    };
+    for (const Export& e : exports) {
+        EXPECT_NE(library.ByName(e.name), nullptr) << e.name;
+        EXPECT_EQ(library.ByOrdinal(e.ordinal), library.ByName(e.name)) << e.name;
+    }
 }
 
 TEST_F(Exports, ScaleFactoryAnswersOnlyToItsCode)

@@ -1,0 +1,130 @@
+// The SIMD formula and YUY2 sample helpers in 128-bit registers, for the SSE2, SSE3 and
+// SSSE3 kernels of the YUY2-source families.
+#ifndef NEMBRILL_KERNELS_YUV_YUVTORGBSSE2_H
+#define NEMBRILL_KERNELS_YUV_YUVTORGBSSE2_H
+
+#include <emmintrin.h>
+
+#include "kernels/yuv/YuvToRgb.h"
+
+static inline __m128i SseConstant(const SimdVector& vector)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(vector.lanes));
+}
+
+// The rows read of a block folded into one, in reading order, by rounding byte averages;
+// Access::Load is the loop's 16-byte load.
+template <class Access>
+static inline __m128i SseFoldRows(const BYTE* const* rows, int rowCount, ptrdiff_t offset)
+{
+    __m128i folded = Access::Load(rows[0] + offset);
+    for (int r = 1; r < rowCount; ++r)
+        folded = _mm_avg_epu8(folded, Access::Load(rows[r] + offset));
+    return folded;
+}
+
+// The Y bytes of YUY2 data as words.
+static inline __m128i SseLumaWords(__m128i yuy2)
+{
+    return _mm_and_si128(yuy2, SseConstant(g_yuvToRgbConstants.lumaMask));
+}
+
+// The chroma bytes of YUY2 data as words: U0 V0 U1 V1 U2 V2 U3 V3.
+static inline __m128i SseChromaWords(__m128i yuy2)
+{
+    return _mm_srli_epi16(yuy2, 8);
+}
+
+// Sums of adjacent words, a's then b's, by multiply-add and pack.
+static inline __m128i Sse2PairSums(__m128i a, __m128i b)
+{
+    const __m128i ones = _mm_set1_epi16(1);
+    return _mm_packs_epi32(_mm_madd_epi16(a, ones), _mm_madd_epi16(b, ones));
+}
+
+// The same word shuffle in both 64-bit halves.
+template <int Pattern>
+static inline __m128i SseShuffleWords(__m128i words)
+{
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, Pattern), Pattern);
+}
+
+// U0 V0 U1 V1 -> U0 U1 V0 V1 in each 64-bit half, so that pair sums add the chroma of
+// adjacent pairs.
+static inline __m128i SseGroupChromaBySample(__m128i chroma)
+{
+    return SseShuffleWords<_MM_SHUFFLE(3, 1, 2, 0)>(chroma);
+}
+
+// The horizontal means of one block of vertically folded YUY2 bytes: Hf source pixels per
+// destination pixel, exact sums shifted right. Hf 1, 2 and 4 read Hf vectors and give eight
+// pixels; Hf 8 reads four vectors and gives four pixels in the low lanes. Ops::PairSums
+// adds adjacent words (the tier's horizontal add).
+template <class Ops>
+static inline __m128i SseChromaPairSums(__m128i a, __m128i b)
+{
+    return Ops::PairSums(SseGroupChromaBySample(a), SseGroupChromaBySample(b));
+}
+
+template <class Ops, int Hf>
+static inline void SseHorizontalMeans(const __m128i* folded, __m128i& luma, __m128i& chroma)
+{
+    if constexpr (Hf == 1) {
+        luma = SseLumaWords(folded[0]);
+        chroma = SseChromaWords(folded[0]);
+    } else if constexpr (Hf == 2) {
+        luma = _mm_srli_epi16(Ops::PairSums(SseLumaWords(folded[0]), SseLumaWords(folded[1])), 1);
+        chroma = _mm_srli_epi16(SseChromaPairSums<Ops>(SseChromaWords(folded[0]), SseChromaWords(folded[1])), 1);
+    } else {
+        const __m128i lumaFours = Ops::PairSums(Ops::PairSums(SseLumaWords(folded[0]), SseLumaWords(folded[1])),
+                                                Ops::PairSums(SseLumaWords(folded[2]), SseLumaWords(folded[3])));
+        const __m128i chromaFours
+            = SseChromaPairSums<Ops>(SseChromaPairSums<Ops>(SseChromaWords(folded[0]), SseChromaWords(folded[1])),
+                                     SseChromaPairSums<Ops>(SseChromaWords(folded[2]), SseChromaWords(folded[3])));
+        if constexpr (Hf == 4) {
+            luma = _mm_srli_epi16(lumaFours, 2);
+            chroma = _mm_srli_epi16(chromaFours, 2);
+        } else {
+            luma = _mm_srli_epi16(Ops::PairSums(lumaFours, lumaFours), 3);
+            chroma = _mm_srli_epi16(SseChromaPairSums<Ops>(chromaFours, chromaFours), 3);
+        }
+    }
+}
+
+struct SseRgb {
+    __m128i blue;
+    __m128i green;
+    __m128i red;
+};
+
+// The SIMD formula on eight pixels: luma words and the chroma words U V of their four
+// pairs in; unsaturated blue, green and red words out.
+static inline SseRgb SseYuvToRgb(__m128i luma, __m128i chroma)
+{
+    const YuvToRgbConstants& k = g_yuvToRgbConstants;
+    const __m128i y = _mm_mullo_epi16(_mm_subs_epu16(luma, SseConstant(k.lumaOffset)), SseConstant(k.lumaFactor));
+    const __m128i c = _mm_sub_epi16(chroma, SseConstant(k.chromaOffset));
+    const __m128i blueAndGreenFromV = _mm_mullo_epi16(c, SseConstant(k.blueAndGreenFromVFactors));
+    const __m128i greenFromUAndRed = _mm_mullo_epi16(c, SseConstant(k.greenFromUAndRedFactors));
+    const __m128i green = _mm_add_epi16(greenFromUAndRed, _mm_srli_epi32(blueAndGreenFromV, 16));
+    constexpr int evenLanes = _MM_SHUFFLE(2, 2, 0, 0);
+    constexpr int oddLanes = _MM_SHUFFLE(3, 3, 1, 1);
+    SseRgb rgb;
+    rgb.blue = _mm_srai_epi16(_mm_add_epi16(y, SseShuffleWords<evenLanes>(blueAndGreenFromV)), 6);
+    rgb.green = _mm_srai_epi16(_mm_add_epi16(y, SseShuffleWords<evenLanes>(green)), 6);
+    rgb.red = _mm_srai_epi16(_mm_add_epi16(y, SseShuffleWords<oddLanes>(greenFromUAndRed)), 6);
+    return rgb;
+}
+
+// Saturates eight pixels to bytes and interleaves them as blue, green, red, 0.
+static inline void SsePackRgb32(const SseRgb& rgb, __m128i& pixels0to3, __m128i& pixels4to7)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i blueRed = _mm_packus_epi16(rgb.blue, rgb.red);
+    const __m128i blueGreen = _mm_unpacklo_epi8(blueRed, _mm_packus_epi16(rgb.green, zero));
+    const __m128i redZero = _mm_unpackhi_epi8(blueRed, zero);
+    pixels0to3 = _mm_unpacklo_epi16(blueGreen, redZero);
+    pixels4to7 = _mm_unpackhi_epi16(blueGreen, redZero);
+}
+
+#endif

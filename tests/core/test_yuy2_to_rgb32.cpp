@@ -1,0 +1,323 @@
+// The YUY2-to-RGB32 kernels of every tier against the reference model, and the rounding,
+// field and leftover behaviour the tiers differ in.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/AlignedAlloc.h"
+#include "engine/CQZ_Scale.h"
+#include "kernels/yuv/Yuy2ToRgb32.h"
+#include "support/Frames.h"
+#include "support/YuvModel.h"
+
+namespace {
+
+struct PitchCase {
+    int srcPad; // -1: pass a negative pitch (packed); else bytes of padding
+    int dstPad;
+};
+
+struct FrameCase {
+    int width;
+    int height;
+    PitchCase pitch;
+};
+
+int PitchFor(int pad, int rowBytes)
+{
+    return pad < 0 ? -7 : pad == 0 ? 0 : rowBytes + pad;
+}
+
+void ExpectKernelMatchesModel(const CQZ_Scale& engine, const Yuy2ToRgb32KernelCase& kernelCase, const FrameCase& c)
+{
+    SCOPED_TRACE(testing::Message() << kernelCase.name << " width " << c.width << " height " << c.height << " pads "
+                                    << c.pitch.srcPad << "/" << c.pitch.dstPad);
+    const int rows = std::abs(c.height);
+    const int srcRowBytes = c.width * kernelCase.hf * 2;
+    const int srcPitch = PitchFor(c.pitch.srcPad, srcRowBytes);
+    const int dstPitch = PitchFor(c.pitch.dstPad, c.width * 4);
+    SourceFrame src(srcRowBytes, rows * kernelCase.vf, srcPitch);
+    src.FillNoise(static_cast<uint32_t>(c.width * 977 + c.height));
+    GuardedFrame actual(c.width * 4, rows, dstPitch);
+    GuardedFrame expected(c.width * 4, rows, dstPitch);
+
+    kernelCase.kernel(engine, src.Data(), srcPitch, actual.Data(), c.width, c.height, dstPitch);
+    ModelYuy2ToRgb32(kernelCase, src.Data(), src.Pitch(), expected.Data(), c.width, c.height, actual.Pitch());
+
+    ASSERT_TRUE(actual.GuardsIntact());
+    ASSERT_EQ(FirstDifference(expected.Pixels(), actual.Pixels()), "");
+}
+
+TEST(Yuy2ToRgb32Kernels, EveryKernelMatchesTheModelAtSmallSizes)
+{
+    CQZ_Scale engine;
+    const int kWidths[] = {0, 1, 2, 7, 13, 23, 37};
+    const int kHeights[] = {0, 1, 2, -3};
+    const PitchCase kPitches[] = {{0, 0}, {20, 12}, {-1, -1}};
+    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases())
+        for (int width : kWidths)
+            for (int height : kHeights)
+                for (PitchCase pitch : kPitches)
+                    ExpectKernelMatchesModel(engine, kernelCase, {width, height, pitch});
+}
+
+TEST(Yuy2ToRgb32Kernels, EveryKernelMatchesTheModelAtAndBesideTheFieldHeights)
+{
+    CQZ_Scale engine;
+    const int kHeights[] = {60, -72, 120, -144, 240, -288, 239, 241};
+    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases())
+        for (int width : {13, 38})
+            for (int height : kHeights)
+                ExpectKernelMatchesModel(engine, kernelCase, {width, height, {4, 8}});
+}
+
+// A frame of one (Y, U, V) triple, or of luma alternating by row.
+std::vector<BYTE> Yuy2Rows(int rowPixels, const std::vector<int>& rowLuma)
+{
+    std::vector<BYTE> frame;
+    for (int y : rowLuma)
+        for (int i = 0; i < rowPixels / 2; ++i)
+            frame.insert(frame.end(), {BYTE(y), 128, BYTE(y), 128});
+    return frame;
+}
+
+std::vector<int> AlternatingLuma(int rows, int even, int odd)
+{
+    std::vector<int> luma;
+    for (int r = 0; r < rows; ++r)
+        luma.push_back(r % 2 ? odd : even);
+    return luma;
+}
+
+BYTE TableGrey(int y)
+{
+    return TableConvertPair({y, y, 128, 128}).first.blue;
+}
+
+BYTE SimdGrey(int y)
+{
+    return SimdFormulaModel(y, 128, 128).blue;
+}
+
+// The blue byte of each column of row 0; -1 where the guard value is untouched.
+std::vector<int> RowGreys(const GuardedFrame& frame, int width)
+{
+    std::vector<int> greys;
+    for (int x = 0; x < width; ++x) {
+        const BYTE* pixel = frame.Row(0) + 4 * x;
+        const bool untouched = pixel[0] == GuardedFrame::kGuard && pixel[3] == GuardedFrame::kGuard;
+        greys.push_back(untouched ? -1 : pixel[0]);
+    }
+    return greys;
+}
+
+std::vector<int> Columns(std::initializer_list<std::pair<int, int>> runs)
+{
+    std::vector<int> columns;
+    for (const auto& run : runs)
+        columns.insert(columns.end(), run.first, run.second);
+    return columns;
+}
+
+struct LeftoverCase {
+    ScaleKernelFn kernel;
+    int hf, vf;
+    int width;
+    std::vector<int> greys; // per column: SIMD grey, table grey or -1 for unwritten
+};
+
+TEST(Yuy2ToRgb32Kernels, LeftoverColumnsGoToThePartnerKernel)
+{
+    const int simd = SimdGrey(235), table = TableGrey(235);
+    ASSERT_EQ(simd, 253);
+    ASSERT_EQ(table, 254);
+    const LeftoverCase kCases[] = {
+        {&Yuy2ToRgb32_Half_SSE2, 2, 2, 13, Columns({{8, simd}, {4, table}, {1, -1}})},
+        {&Yuy2ToRgb32_1x1_SSE2, 1, 1, 7, Columns({{4, simd}, {2, table}, {1, -1}})},
+        {&Yuy2ToRgb32_1x1_SSE3, 1, 1, 23, Columns({{20, simd}, {2, table}, {1, -1}})},
+        {&Yuy2ToRgb32_HalfV_MMX, 1, 2, 6, Columns({{4, simd}, {2, table}})},
+        {&Yuy2ToRgb32_Quarter_MMX, 4, 4, 5, Columns({{4, simd}, {1, -1}})},
+        {&Yuy2ToRgb32_Eighth_SSE2, 8, 8, 7, Columns({{4, simd}, {2, table}, {1, -1}})},
+        {&Yuy2ToRgb32_HalfH_SSSE3, 2, 1, 5, Columns({{4, table}, {1, -1}})},
+    };
+    CQZ_Scale engine;
+    for (const LeftoverCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " hf " << c.hf);
+        const std::vector<BYTE> src = Yuy2Rows(c.width * c.hf, std::vector<int>(c.vf, 235));
+        GuardedFrame dst(c.width * 4, 1);
+        c.kernel(engine, src.data(), 0, dst.Data(), c.width, 1, 0);
+        EXPECT_EQ(RowGreys(dst, c.width), c.greys);
+        EXPECT_TRUE(dst.GuardsIntact());
+    }
+}
+
+// Rows alternate between luma 200 (even rows) and 100: one field reads 200, the other 100,
+// both together 150.
+struct FieldCase {
+    ScaleKernelFn kernel;
+    int hf, vf;
+    bool simd;
+    int height;
+    int luma;
+};
+
+TEST(Yuy2ToRgb32Kernels, FieldModeReadsOneParityInReadingOrder)
+{
+    const FieldCase kCases[] = {
+        {&Yuy2ToRgb32_Half, 2, 2, false, 240, 200},
+        {&Yuy2ToRgb32_Half, 2, 2, false, -240, 100},
+        {&Yuy2ToRgb32_Half, 2, 2, false, 239, 150},
+        {&Yuy2ToRgb32_Half_MMX, 2, 2, true, 288, 200},
+        {&Yuy2ToRgb32_Half_MMX, 2, 2, true, 241, 150},
+        {&Yuy2ToRgb32_Half_SSE2, 2, 2, true, -288, 100},
+        {&Yuy2ToRgb32_Half_SSE3, 2, 2, true, 239, 150},
+        {&Yuy2ToRgb32_Half_SSSE3, 2, 2, true, 240, 200},
+        {&Yuy2ToRgb32_HalfV_SSE2, 1, 2, true, 240, 200},
+        {&Yuy2ToRgb32_QuarterHHalfV, 4, 2, false, 120, 200},
+        {&Yuy2ToRgb32_QuarterHHalfV, 4, 2, false, 240, 150},
+        {&Yuy2ToRgb32_QuarterHHalfV_MMX, 4, 2, true, -144, 100},
+        {&Yuy2ToRgb32_QuarterHHalfV_MMX, 4, 2, true, 288, 150},
+        {&Yuy2ToRgb32_QuarterHHalfV_SSE2, 4, 2, true, 240, 200},
+        {&Yuy2ToRgb32_QuarterHHalfV_SSSE3, 4, 2, true, 120, 150},
+        {&Yuy2ToRgb32_Eighth_SSE3, 8, 8, true, 60, 200},
+        {&Yuy2ToRgb32_Eighth, 8, 8, false, -72, 100},
+        {&Yuy2ToRgb32_EighthHQuarterV_MMX, 8, 4, true, 144, 200},
+        {&Yuy2ToRgb32_Quarter_SSE2, 4, 4, true, -120, 100},
+    };
+    CQZ_Scale engine;
+    for (const FieldCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << " hf " << c.hf << " vf " << c.vf);
+        const int rows = std::abs(c.height);
+        const int width = 8;
+        const std::vector<BYTE> src = Yuy2Rows(width * c.hf, AlternatingLuma(rows * c.vf, 200, 100));
+        GuardedFrame dst(width * 4, rows);
+        c.kernel(engine, src.data(), 0, dst.Data(), width, c.height, 0);
+        const int grey = c.simd ? SimdGrey(c.luma) : TableGrey(c.luma);
+        for (int r : {0, rows - 1})
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(dst.Row(r)[4 * x], grey) << "row " << r << " column " << x;
+    }
+}
+
+TEST(Yuy2ToRgb32Kernels, QuarterHHalfVFieldHeightsDifferBetweenGroupsAndLeftover)
+{
+    CQZ_Scale engine;
+    const struct {
+        int height;
+        int groupLuma;
+        int leftoverLuma;
+    } kCases[] = {{240, 200, 150}, {120, 150, 200}, {239, 150, 150}};
+    for (const auto& c : kCases) {
+        const int width = 13;
+        const std::vector<BYTE> src = Yuy2Rows(width * 4, AlternatingLuma(2 * c.height, 200, 100));
+        GuardedFrame dst(width * 4, c.height);
+        Yuy2ToRgb32_QuarterHHalfV_SSE2(engine, src.data(), 0, dst.Data(), width, c.height, 0);
+        EXPECT_EQ(RowGreys(dst, width),
+                  Columns({{8, SimdGrey(c.groupLuma)}, {4, TableGrey(c.leftoverLuma)}, {1, -1}}))
+            << "height " << c.height;
+    }
+}
+
+TEST(Yuy2ToRgb32Kernels, SimdTiersFoldRowsByRoundingAverages)
+{
+    // Block rows 0, 0, 0, 255 from the top: folded 128, flipped (255 read first) 32; the
+    // scalar kernel's mean is 63.
+    ASSERT_EQ(SimdGrey(128), 129);
+    ASSERT_EQ(SimdGrey(32), 18);
+    ASSERT_EQ(TableGrey(63), 54);
+    CQZ_Scale engine;
+    const std::vector<BYTE> src = Yuy2Rows(8 * 4, {0, 0, 0, 255});
+    const struct {
+        ScaleKernelFn kernel;
+        int width;
+        int grey;
+        int flippedGrey;
+    } kCases[] = {
+        {&Yuy2ToRgb32_Quarter, 8, 54, 54},
+        {&Yuy2ToRgb32_Quarter_MMX, 8, 129, 18},
+        {&Yuy2ToRgb32_Quarter_SSE2, 8, 129, 18},
+        {&Yuy2ToRgb32_Quarter_SSE3, 8, 129, 18},
+        {&Yuy2ToRgb32_Quarter_SSSE3, 8, 129, 18},
+    };
+    for (const auto& c : kCases) {
+        for (int height : {1, -1}) {
+            GuardedFrame dst(c.width * 4, 1);
+            c.kernel(engine, src.data(), 0, dst.Data(), c.width, height, 0);
+            EXPECT_EQ(RowGreys(dst, c.width), std::vector<int>(c.width, height > 0 ? c.grey : c.flippedGrey))
+                << KernelName(c.kernel) << " height " << height;
+        }
+    }
+}
+
+TEST(Yuy2ToRgb32Kernels, EighthModeMmxPreAveragesHalvesWithRounding)
+{
+    // Each 8-pixel half of a block holds luma 101, 101, 101, 101, 100, 100, 100, 100.
+    std::vector<BYTE> row;
+    for (int half = 0; half < 8; ++half)
+        for (int y : {101, 101, 101, 101, 100, 100, 100, 100})
+            row.insert(row.end(), {BYTE(y), 128});
+    std::vector<BYTE> src;
+    for (int r = 0; r < 8; ++r)
+        src.insert(src.end(), row.begin(), row.end());
+    CQZ_Scale engine;
+    GuardedFrame mmx(4 * 4, 1), sse2(4 * 4, 1);
+    Yuy2ToRgb32_Eighth_MMX(engine, src.data(), 0, mmx.Data(), 4, 1, 0);
+    Yuy2ToRgb32_Eighth_SSE2(engine, src.data(), 0, sse2.Data(), 4, 1, 0);
+    EXPECT_EQ(RowGreys(mmx, 4), std::vector<int>(4, SimdGrey(101)));
+    EXPECT_EQ(RowGreys(sse2, 4), std::vector<int>(4, SimdGrey(100)));
+    EXPECT_NE(SimdGrey(101), SimdGrey(100));
+}
+
+TEST(Yuy2ToRgb32Kernels, AlignedAndUnalignedFramesGiveTheSameOutput)
+{
+    CQZ_Scale engine;
+    const int width = 40, height = 6;
+    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases()) {
+        if (kernelCase.kind != KernelKind::Wide)
+            continue;
+        const int srcPitch = width * kernelCase.hf * 2 + 32;
+        const int dstPitch = width * 4 + 16;
+        const size_t srcBytes = static_cast<size_t>(srcPitch) * height * kernelCase.vf;
+        const size_t dstBytes = static_cast<size_t>(dstPitch) * height;
+        BYTE* alignedSrc = static_cast<BYTE*>(AlignedAlloc(srcBytes, 16));
+        BYTE* alignedDst = static_cast<BYTE*>(AlignedAlloc(dstBytes, 16));
+        for (size_t i = 0; i < srcBytes; ++i)
+            alignedSrc[i] = static_cast<BYTE>(i * 37 + (i >> 7));
+        std::vector<BYTE> offsetSrc(srcBytes + 1);
+        std::memcpy(offsetSrc.data() + 1, alignedSrc, srcBytes);
+        for (int flip : {1, -1}) {
+            std::memset(alignedDst, 0, dstBytes);
+            std::vector<BYTE> offsetDst(dstBytes + 4, 0);
+            kernelCase.kernel(engine, alignedSrc, srcPitch, alignedDst, width, flip * height, dstPitch);
+            kernelCase.kernel(engine, offsetSrc.data() + 1, srcPitch, offsetDst.data() + 4, width, flip * height, dstPitch);
+            EXPECT_EQ(FirstDifference(std::vector<BYTE>(alignedDst, alignedDst + dstBytes),
+                                      std::vector<BYTE>(offsetDst.begin() + 4, offsetDst.end())),
+                      "")
+                << kernelCase.name << " flip " << flip;
+        }
+        AlignedFree(alignedSrc);
+        AlignedFree(alignedDst);
+    }
+}
+
+TEST(Yuy2ToRgb32Kernels, FloatingPointWorksAfterEveryMmxKernel)
+{
+    CQZ_Scale engine;
+    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases()) {
+        if (kernelCase.kind == KernelKind::PointSampling || kernelCase.kind == KernelKind::BoxAverage)
+            continue;
+        // Width 9 leaves columns to the leftover path of every tier.
+        SourceFrame src(9 * kernelCase.hf * 2, 2 * kernelCase.vf);
+        src.FillNoise(5);
+        GuardedFrame dst(9 * 4, 2);
+        kernelCase.kernel(engine, src.Data(), 0, dst.Data(), 9, 2, 0);
+        volatile long double x87 = 1.25L;
+        volatile double sse = 1.25;
+        EXPECT_EQ(x87 * 3 + 0.5L, 4.25L) << kernelCase.name;
+        EXPECT_EQ(sse * 3 + 0.5, 4.25) << kernelCase.name;
+    }
+}
+
+} // namespace
