@@ -81,18 +81,10 @@ typedef CList<HDC, HDC> CSurfaceDCList;
 
 // The version-2 renderer (Nembrill_Create with NEMBRILL2_VERSION): offscreen surfaces named
 // by keys on every monitor, frames written through the conversion kernels and presented
-// into a window. Results are HRESULTs unless another type is given; a window of 0 stands
-// for the one given to SetWindow.
-class INembrill2 {
+// into a window. Its first six slots are the IQZ_Color conversions. Results are HRESULTs
+// unless another type is given; a window of 0 stands for the one given to SetWindow.
+class INembrill2 : public IQZ_Color {
 public:
-    virtual void YUY2ToRGB32(const BYTE* src, BYTE* dst, int width, int height) = 0;
-    virtual void YUY2ToRGB24(const BYTE* src, BYTE* dst, int width, int height) = 0;
-    virtual void RGB24ToYUY2(const BYTE* src, BYTE* dst, int width, int height) = 0;
-    virtual void YV12ToRGB24(const BYTE* src, BYTE* dst, int width, int height) = 0;
-    virtual void YV12ToYUY2(const BYTE* src, BYTE* dst, int width, int height) = 0;
-    virtual int Convert(int type, const BYTE* src, int srcPitch, BYTE* dst, int dstPitch, int width,
-                        int height) = 0;
-
     virtual HRESULT ReleaseAll() = 0;
     virtual HRESULT Init() = 0;
     virtual HRESULT Rebuild() = 0;

@@ -111,52 +111,6 @@ CNembrill2::~CNembrill2()
     ReleaseAll();
 }
 
-void CNembrill2::YUY2ToRGB32(const BYTE* src, BYTE* dst, int width, int height)
-{
-    if (src && dst && width && height)
-        RunKernel(FILTER_AVERAGE, PF_YUY2, PF_RGB32, SCALE_1X1, src, 0, dst, width, height, 0);
-}
-
-void CNembrill2::YUY2ToRGB24(const BYTE* src, BYTE* dst, int width, int height)
-{
-    if (src && dst && width && height)
-        RunKernel(FILTER_AVERAGE, PF_YUY2, PF_RGB24, SCALE_1X1, src, 0, dst, width, height, 0);
-}
-
-void CNembrill2::RGB24ToYUY2(const BYTE* src, BYTE* dst, int width, int height)
-{
-    if (src && dst && width && height)
-        RunKernel(FILTER_AVERAGE, PF_RGB24, PF_YUY2, SCALE_1X1, src, 0, dst, width, height, 0);
-}
-
-void CNembrill2::YV12ToRGB24(const BYTE* src, BYTE* dst, int width, int height)
-{
-    if (src && dst && width && height)
-        RunKernel(FILTER_AVERAGE, PF_YV12, PF_RGB24, SCALE_1X1, src, 0, dst, width, height, 0);
-}
-
-void CNembrill2::YV12ToYUY2(const BYTE* src, BYTE* dst, int width, int height)
-{
-    if (src && dst && width && height)
-        RunKernel(FILTER_AVERAGE, PF_YV12, PF_YUY2, SCALE_1X1, src, 0, dst, width, height, 0);
-}
-
-int CNembrill2::Convert(int type, const BYTE* src, int srcPitch, BYTE* dst, int dstPitch, int width, int height)
-{
-    struct Conversion { PixelFormat src, dst; };
-    static const Conversion kConversions[7] = {
-        {PF_YUY2, PF_RGB32}, {PF_YUY2, PF_RGB24}, {PF_NONE, PF_NONE}, {PF_YV12, PF_RGB24},
-        {PF_YV12, PF_RGB32}, {PF_YV12, PF_YUY2},  {PF_RGB24, PF_YUY2},
-    };
-    if (!src || !dst || !width || !height)
-        return 0;
-    if (static_cast<unsigned>(type) > 6 || type == 2)
-        return 0;
-    const Conversion& c = kConversions[type];
-    RunKernel(FILTER_AVERAGE, c.src, c.dst, SCALE_1X1, src, srcPitch, dst, width, height, dstPitch);
-    return 1;
-}
-
 UINT CNembrill2::ResolveKey(UINT key) const
 {
     return key == DEFAULT_SURFACE_KEY ? m_defaultKey : key;

@@ -1,24 +1,18 @@
 // The version-2 renderer: keyed offscreen surfaces on every display device, written through
-// the engine's kernel table and presented into a window, under one re-entrant lock.
+// the engine's kernel table and presented into a window, under one re-entrant lock. Its
+// bases are INembrill2 (first) and the engine CQZ_Scale.
 #ifndef NEMBRILL_RENDER_CNEMBRILL2_H
 #define NEMBRILL_RENDER_CNEMBRILL2_H
 
 #include "NembrillV2.h"
-#include "engine/CQZ_Scale.h"
+#include "engine/CQZ_Color.h"
 #include "framework/SyncObjects.h"
 #include "render/Devices.h"
 
-class CNembrill2 final : public INembrill2, public CQZ_Scale {
+class CNembrill2 final : public CQZ_ColorForwarding<INembrill2> {
 public:
     CNembrill2();
     ~CNembrill2();
-
-    void YUY2ToRGB32(const BYTE* src, BYTE* dst, int width, int height) override;
-    void YUY2ToRGB24(const BYTE* src, BYTE* dst, int width, int height) override;
-    void RGB24ToYUY2(const BYTE* src, BYTE* dst, int width, int height) override;
-    void YV12ToRGB24(const BYTE* src, BYTE* dst, int width, int height) override;
-    void YV12ToYUY2(const BYTE* src, BYTE* dst, int width, int height) override;
-    int Convert(int type, const BYTE* src, int srcPitch, BYTE* dst, int dstPitch, int width, int height) override;
 
     HRESULT ReleaseAll() override;
     HRESULT Init() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "NembrillV2.h"
+#include "win/HostLibrary.h"
 #include "support/ScreenCapture.h"
 
 namespace {
@@ -14,27 +15,22 @@ class RendererHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_module = LoadLibraryA(NEMBRILL_DLL_NAME);
-        ASSERT_NE(m_module, nullptr);
-        m_create = reinterpret_cast<PFN_QZ_CREATE>(reinterpret_cast<void*>(GetProcAddress(m_module, NEMBRILL_CREATE_NAME)));
-        m_release =
-            reinterpret_cast<PFN_QZ_RELEASE>(reinterpret_cast<void*>(GetProcAddress(m_module, NEMBRILL_RELEASE_NAME)));
+        ASSERT_NE(m_library.Module(), nullptr);
+        m_create = m_library.Function<PFN_QZ_CREATE>(NEMBRILL_CREATE_NAME);
+        m_release = m_library.Function<PFN_QZ_RELEASE>(NEMBRILL_RELEASE_NAME);
         ASSERT_NE(m_create, nullptr);
         ASSERT_NE(m_release, nullptr);
     }
-    void TearDown() override { FreeLibrary(m_module); }
 
-    HMODULE m_module = nullptr;
+    HostLibrary m_library;
     PFN_QZ_CREATE m_create = nullptr;
     PFN_QZ_RELEASE m_release = nullptr;
 };
 
 TEST_F(RendererHost, OrdinalsAndCodes)
 {
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(m_module, MAKEINTRESOURCEA(NEMBRILL_CREATE_ORDINAL))),
-              reinterpret_cast<void*>(m_create));
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(m_module, MAKEINTRESOURCEA(NEMBRILL_RELEASE_ORDINAL))),
-              reinterpret_cast<void*>(m_release));
+    EXPECT_EQ(m_library.ByOrdinal(NEMBRILL_CREATE_ORDINAL), m_library.ByName(NEMBRILL_CREATE_NAME));
+    EXPECT_EQ(m_library.ByOrdinal(NEMBRILL_RELEASE_ORDINAL), m_library.ByName(NEMBRILL_RELEASE_NAME));
     EXPECT_EQ(m_create(QZSCALE_VERSION), nullptr);
     void* renderer = m_create(NEMBRILL2_VERSION);
     ASSERT_NE(renderer, nullptr);
@@ -83,6 +79,33 @@ TEST_F(RendererHost, PresentedFrameIsOnTheScreen)
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(renderer->ReleaseAll(), 1);
+    EXPECT_EQ(m_release(renderer, NEMBRILL2_VERSION), 1);
+}
+
+TEST_F(RendererHost, ColourSlotsRunTheEngineConversions)
+{
+    INembrill2* renderer = static_cast<INembrill2*>(m_create(NEMBRILL2_VERSION));
+    ASSERT_NE(renderer, nullptr);
+    PFN_QZ_CREATE createColor = m_library.Function<PFN_QZ_CREATE>(QZCOLOR_CREATE_NAME);
+    PFN_QZ_RELEASE releaseColor = m_library.Function<PFN_QZ_RELEASE>(QZCOLOR_RELEASE_NAME);
+    IQZ_Color* color = static_cast<IQZ_Color*>(createColor(QZCOLOR_VERSION));
+    ASSERT_NE(color, nullptr);
+
+    std::vector<BYTE> yuy2(16 * 4 * 2);
+    for (size_t i = 0; i < yuy2.size(); ++i)
+        yuy2[i] = static_cast<BYTE>(i * 37 + 16);
+    std::vector<BYTE> fromRenderer(16 * 4 * 4, 0xee);
+    std::vector<BYTE> fromColor(16 * 4 * 4, 0xdd);
+    renderer->YUY2ToRGB32(yuy2.data(), fromRenderer.data(), 16, -4);
+    color->YUY2ToRGB32(yuy2.data(), fromColor.data(), 16, -4);
+    EXPECT_EQ(fromRenderer, fromColor);
+
+    std::fill(fromRenderer.begin(), fromRenderer.end(), 0xee);
+    EXPECT_EQ(renderer->Convert(CONVERT_YUY2_TO_RGB32, yuy2.data(), 0, fromRenderer.data(), 0, 16, -4), 1);
+    EXPECT_EQ(fromRenderer, fromColor);
+    EXPECT_EQ(renderer->Convert(static_cast<ColorConversion>(2), yuy2.data(), 0, fromRenderer.data(), 0, 16, 4), 0);
+    EXPECT_EQ(renderer->Convert(CONVERT_YUY2_TO_RGB32, yuy2.data(), 0, fromRenderer.data(), 0, 0, 4), 0);
+    EXPECT_EQ(releaseColor(color, QZCOLOR_VERSION), 1);
     EXPECT_EQ(m_release(renderer, NEMBRILL2_VERSION), 1);
 }
 
