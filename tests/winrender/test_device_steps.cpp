@@ -35,6 +35,21 @@ TEST(IsRectOnMonitor, MeetsTheWholeScreenOfMonitorZero)
     }
 }
 
+TEST(DeviceRecords, StartEmptyWithNoDesktopFormat)
+{
+    DEVICE_INFO2* record = NewDeviceRecord(static_cast<DEVICE_INFO2*>(nullptr));
+    EXPECT_TRUE(IsNullGuid(record->guidDevice));
+    EXPECT_EQ(record->nDesktopFormat, PF_NONE);
+    EXPECT_EQ(record->pDD, nullptr);
+    EXPECT_EQ(record->pClipper, nullptr);
+    EXPECT_EQ(record->pNext, nullptr);
+    EXPECT_EQ(record->mapSurfaces.GetHashTableSize(), static_cast<UINT>(MAX_SURFACE_KEY));
+    DeleteDeviceRecord(record);
+    IDirectDrawSurface7* surface = reinterpret_cast<IDirectDrawSurface7*>(1);
+    EXPECT_EQ(CreateClearedSurface(nullptr, PF_RGB32, 4, 4, &surface), E_FAIL);
+    EXPECT_EQ(surface, nullptr);
+}
+
 TEST(ClearSurfaceRows, Yuy2PairsToBlackWithinThePitch)
 {
     struct Case { int width; LONG pitch; };

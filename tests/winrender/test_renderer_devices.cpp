@@ -125,6 +125,20 @@ TEST_F(Monitors, AllocationFailureEndsTheEnumerationAndFreesTheLock)
     AfxFailAllocationAfter(-1);
 }
 
+TEST_F(Monitors, DevicesOnlyEnumeratedAreRebuiltBeforeUse)
+{
+    Start({}, {100, 100, 200, 200});
+    ASSERT_EQ(CountMonitorRects(m_renderer.GetMonitorRects()), 1);
+    EXPECT_EQ(m_seam.State().cooperativeLevels.size(), 0u);
+    EXPECT_FALSE(m_renderer.IsReady(2));
+    EXPECT_EQ(m_renderer.Present(nullptr, nullptr, nullptr, 2), E_FAIL);
+    EXPECT_EQ(m_renderer.DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, 2), S_OK);
+    EXPECT_EQ(m_seam.State().cooperativeLevels.size(), 1u);
+    UINT key = 0;
+    EXPECT_EQ(m_renderer.CreateSurface(PF_YUY2, 16, 16, &key), S_OK);
+    EXPECT_TRUE(m_renderer.IsReady(key));
+}
+
 TEST_F(Monitors, ReleaseAllForgetsEverything)
 {
     Start({}, {100, 100, 200, 200});

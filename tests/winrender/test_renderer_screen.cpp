@@ -96,6 +96,16 @@ TEST_F(Screen, Yuy2FrameIsConvertedOnItsWayToTheScreen)
     ExpectHalves(Read(64, 48), 64, 48, kScreenRed, kScreenGreen, 24);
 }
 
+TEST_F(Screen, Yuy2FrameIsConvertedByTheKernelIntoAnRgbSurface)
+{
+    const UINT key = Create(PF_RGB32, 64, 48);
+    const std::vector<BYTE> frame = RedGreenFrame(64, 48);
+    ASSERT_EQ(renderer().DrawFrame(nullptr, frame.data(), SCALE_1X1, kYuy2Frame, nullptr, key), S_OK);
+    const RECT client = {0, 0, 64, 48};
+    ASSERT_EQ(renderer().Present(nullptr, nullptr, &client, key), S_OK);
+    ExpectHalves(Read(64, 48), 64, 48, kScreenRed, kScreenGreen, 8);
+}
+
 TEST_F(Screen, Yuy2PresentIntoALargerDestinationConvertsThenStretches)
 {
     const UINT key = Create(PF_YUY2, 64, 48);
