@@ -474,13 +474,9 @@ HRESULT CNembrill2::Recover(UINT key)
     return hr;
 }
 
-HRESULT CNembrill2::DrawFrame(HWND window, const BYTE* src, ScaleMode mode, DrawFlags flags, const RECT* lockRect,
-                              UINT key)
+template <typename Step>
+HRESULT CNembrill2::ForEachSurfaceUnderWindow(HWND window, UINT key, Step step)
 {
-    CSingleLock lock(&m_lock, TRUE);
-    FRAME_CELL cell = {};
-    if (src && !DecodeFrameCell(flags, mode, &cell))
-        return E_FAIL;
     window = ResolveWindow(window);
     key = ResolveKey(key);
     HRESULT hr = E_FAIL;
@@ -489,22 +485,36 @@ HRESULT CNembrill2::DrawFrame(HWND window, const BYTE* src, ScaleMode mode, Draw
             continue;
         SURFACE_INFO* info;
         if (!device->mapSurfaces.Lookup(key, info))
-            return Recover(key);
-        if (!info->pSurface)
-            continue;
-        HRESULT written;
-        const FrameOutcome outcome = WriteFrame(info->pSurface, cell, src, lockRect, &written);
-        if (outcome == FRAME_REFUSED)
             return E_FAIL;
-        if (outcome == FRAME_SKIPPED)
-            continue;
-        hr = written;
-        if (FAILED(hr))
+        if (info->pSurface && !step(*info, &hr))
             break;
     }
+    return hr;
+}
+
+HRESULT CNembrill2::DrawFrame(HWND window, const BYTE* src, ScaleMode mode, DrawFlags flags, const RECT* lockRect,
+                              UINT key)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    FRAME_CELL cell = {};
+    if (src && !DecodeFrameCell(flags, mode, &cell))
+        return E_FAIL;
+    bool refused = false;
+    const HRESULT hr = ForEachSurfaceUnderWindow(window, key, [&](SURFACE_INFO& info, HRESULT* result) {
+        HRESULT written;
+        const FrameOutcome outcome = WriteFrame(info.pSurface, cell, src, lockRect, &written);
+        if (outcome == FRAME_SKIPPED)
+            return true;
+        refused = outcome == FRAME_REFUSED;
+        if (!refused)
+            *result = written;
+        return !refused && SUCCEEDED(written);
+    });
+    if (refused)
+        return E_FAIL;
     if (hr != E_FAIL && hr != DDERR_SURFACELOST)
         return hr;
-    return Recover(key);
+    return Recover(ResolveKey(key));
 }
 
 HRESULT CNembrill2::BltSurface(const RECT* srcRect, const RECT* dstRect, UINT srcKey, UINT dstKey)
@@ -582,25 +592,15 @@ HRESULT CNembrill2::GetSurfaceDCs(HWND window, CSurfaceDCList* list, UINT key)
 {
     if (!list || !m_pDevices)
         return E_FAIL;
-    window = ResolveWindow(window);
-    key = ResolveKey(key);
-    HRESULT hr = E_FAIL;
-    for (DEVICE_INFO2* device = m_pDevices; device; device = device->pNext) {
-        if (!IsWindowOnMonitor(window, device->hMonitor))
-            continue;
-        SURFACE_INFO* info;
-        if (!device->mapSurfaces.Lookup(key, info))
-            return E_FAIL;
-        if (!info->pSurface)
-            continue;
+    return ForEachSurfaceUnderWindow(window, key, [list](SURFACE_INFO& info, HRESULT* hr) {
         HDC dc = nullptr;
-        hr = info->pSurface->GetDC(&dc);
-        if (FAILED(hr))
-            return hr;
-        info->hDC = dc;
+        *hr = info.pSurface->GetDC(&dc);
+        if (FAILED(*hr))
+            return false;
+        info.hDC = dc;
         list->AddTail(dc);
-    }
-    return hr;
+        return true;
+    });
 }
 
 HRESULT CNembrill2::ReleaseSurfaceDCs(CSurfaceDCList* list, UINT key)
@@ -689,27 +689,15 @@ HRESULT CNembrill2::DrawOnSurfaces(HWND window, UINT key, const DRAW_REQUEST& re
     CSingleLock lock(&m_lock, TRUE);
     if (!m_pDevices)
         return E_FAIL;
-    window = ResolveWindow(window);
-    key = ResolveKey(key);
-    HRESULT hr = E_FAIL;
-    for (DEVICE_INFO2* device = m_pDevices; device; device = device->pNext) {
-        if (!IsWindowOnMonitor(window, device->hMonitor))
-            continue;
-        SURFACE_INFO* info;
-        if (!device->mapSurfaces.Lookup(key, info))
-            return E_FAIL;
-        if (!info->pSurface)
-            continue;
+    return ForEachSurfaceUnderWindow(window, key, [this, &request](SURFACE_INFO& info, HRESULT* hr) {
         DDSURFACEDESC2 desc = SurfaceDescription(DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT);
-        const HRESULT read = info->pSurface->GetSurfaceDesc(&desc);
+        const HRESULT read = info.pSurface->GetSurfaceDesc(&desc);
         if (FAILED(read)) {
-            hr = read;
-            continue;
+            *hr = read;
+            return true;
         }
-        if (DrawOnSurface(info->pSurface, desc, request, &hr) == STEP_STOP)
-            return hr;
-    }
-    return hr;
+        return DrawOnSurface(info.pSurface, desc, request, hr) != STEP_STOP;
+    });
 }
 
 HRESULT CNembrill2::FillColor(HWND window, int r, int g, int b, const RECT* rect, UINT key)

@@ -73,6 +73,11 @@ private:
     HRESULT PresentOnDevice(DEVICE_INFO2* device, const SURFACE_INFO& info, HWND window, const RECT* srcRect,
                             const RECT& dstClientRect);
 
+    // Runs step(record, &result) on the key's record of every device under the window that
+    // has a surface, until it returns false; a device without the key gives E_FAIL at once.
+    template <typename Step>
+    HRESULT ForEachSurfaceUnderWindow(HWND window, UINT key, Step step);
+
     enum DrawOp { DRAW_FILL, DRAW_BORDER, DRAW_BLEND, DRAW_BLEND_MASKED };
     struct DRAW_REQUEST;
     HRESULT DrawOnSurfaces(HWND window, UINT key, const DRAW_REQUEST& request);

@@ -63,7 +63,16 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    const DrawFlags kYuy2Frame = DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT;
+    // A 64x48 surface with the red and green frame drawn into it.
+    UINT DrawRedGreen(PixelFormat format)
+    {
+        const UINT key = Create(format, 64, 48);
+        const std::vector<BYTE> frame = RedGreenFrame(64, 48);
+        EXPECT_EQ(renderer().DrawFrame(nullptr, frame.data(), SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT,
+                                       nullptr, key),
+                  S_OK);
+        return key;
+    }
 };
 
 TEST_F(Screen, NewYuy2SurfaceIsBlackOnTheScreen)
@@ -88,9 +97,7 @@ TEST_F(Screen, RgbSurfaceReachesTheScreenUnchanged)
 
 TEST_F(Screen, Yuy2FrameIsConvertedOnItsWayToTheScreen)
 {
-    const UINT key = Create(PF_YUY2, 64, 48);
-    const std::vector<BYTE> frame = RedGreenFrame(64, 48);
-    ASSERT_EQ(renderer().DrawFrame(nullptr, frame.data(), SCALE_1X1, kYuy2Frame, nullptr, key), S_OK);
+    const UINT key = DrawRedGreen(PF_YUY2);
     const RECT client = {0, 0, 64, 48};
     ASSERT_EQ(renderer().Present(nullptr, nullptr, &client, key), S_OK);
     ExpectHalves(Read(64, 48), 64, 48, kScreenRed, kScreenGreen, 24);
@@ -98,9 +105,7 @@ TEST_F(Screen, Yuy2FrameIsConvertedOnItsWayToTheScreen)
 
 TEST_F(Screen, Yuy2FrameIsConvertedByTheKernelIntoAnRgbSurface)
 {
-    const UINT key = Create(PF_RGB32, 64, 48);
-    const std::vector<BYTE> frame = RedGreenFrame(64, 48);
-    ASSERT_EQ(renderer().DrawFrame(nullptr, frame.data(), SCALE_1X1, kYuy2Frame, nullptr, key), S_OK);
+    const UINT key = DrawRedGreen(PF_RGB32);
     const RECT client = {0, 0, 64, 48};
     ASSERT_EQ(renderer().Present(nullptr, nullptr, &client, key), S_OK);
     ExpectHalves(Read(64, 48), 64, 48, kScreenRed, kScreenGreen, 8);
@@ -108,9 +113,7 @@ TEST_F(Screen, Yuy2FrameIsConvertedByTheKernelIntoAnRgbSurface)
 
 TEST_F(Screen, Yuy2PresentIntoALargerDestinationConvertsThenStretches)
 {
-    const UINT key = Create(PF_YUY2, 64, 48);
-    const std::vector<BYTE> frame = RedGreenFrame(64, 48);
-    ASSERT_EQ(renderer().DrawFrame(nullptr, frame.data(), SCALE_1X1, kYuy2Frame, nullptr, key), S_OK);
+    const UINT key = DrawRedGreen(PF_YUY2);
     const RECT client = {0, 0, 128, 96};
     ASSERT_EQ(renderer().Present(nullptr, nullptr, &client, key), S_OK);
     ExpectHalves(Read(128, 96), 128, 96, kScreenRed, kScreenGreen, 24, 2);
@@ -120,9 +123,7 @@ TEST_F(Screen, Yuy2PresentIntoALargerDestinationConvertsThenStretches)
 
 TEST_F(Screen, Yuy2PresentIntoASmallerDestinationReducesIntoTheCopysCorner)
 {
-    const UINT key = Create(PF_YUY2, 64, 48);
-    const std::vector<BYTE> frame = RedGreenFrame(64, 48);
-    ASSERT_EQ(renderer().DrawFrame(nullptr, frame.data(), SCALE_1X1, kYuy2Frame, nullptr, key), S_OK);
+    const UINT key = DrawRedGreen(PF_YUY2);
     const RECT client = {0, 0, 32, 24};
     ASSERT_EQ(renderer().Present(nullptr, nullptr, &client, key), S_OK);
     ExpectHalves(Read(32, 24), 32, 24, kScreenRed, kScreenGreen, 24, 1);
