@@ -160,7 +160,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 lpDDSurfaceDesc) override
     {
-        return m_inner->GetSurfaceDesc(lpDDSurfaceDesc);
+        const HRESULT hr = m_inner->GetSurfaceDesc(lpDDSurfaceDesc);
+        if (SUCCEEDED(hr) && g_state.desktopBits && (lpDDSurfaceDesc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE))
+            lpDDSurfaceDesc->ddpfPixelFormat.dwRGBBitCount = g_state.desktopBits;
+        return hr;
     }
     HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTDRAW lpDD, LPDDSURFACEDESC2 lpDDSurfaceDesc) override
     {

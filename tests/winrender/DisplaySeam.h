@@ -20,6 +20,8 @@ struct DisplaySeamState {
     int failSurfaceCreations = 0; // CreateSurface: DDERR_OUTOFVIDEOMEMORY
     // Only the primary display driver is reported (one device, monitor 0).
     bool primaryDriverOnly = false;
+    // When not 0, primary surfaces report this desktop depth.
+    DWORD desktopBits = 0;
     // What was seen.
     std::vector<IDirectDrawSurface7*> liveSurfaces; // the system's surfaces behind live wrappers, oldest first
     int restores = 0;

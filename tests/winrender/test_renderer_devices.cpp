@@ -139,6 +139,32 @@ TEST_F(Monitors, DevicesOnlyEnumeratedAreRebuiltBeforeUse)
     EXPECT_TRUE(m_renderer.IsReady(key));
 }
 
+TEST_F(Monitors, SixteenBitDesktopTurnsRgbRequestsIntoRgb565)
+{
+    m_seam.State().desktopBits = 16;
+    Start({}, {100, 100, 200, 200});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    for (PixelFormat format : {PF_RGB32, PF_RGB24, PF_RGB555}) {
+        UINT key = 0;
+        ASSERT_EQ(m_renderer.CreateSurface(format, 16, 8, &key), S_OK) << format;
+        EXPECT_EQ(m_renderer.GetFormat(key), PF_RGB565) << format;
+        EXPECT_TRUE(m_renderer.IsRGB(key));
+    }
+}
+
+TEST_F(Monitors, UnknownDesktopDepthRefusesSurfacesInIt)
+{
+    m_seam.State().desktopBits = 8;
+    Start({}, {100, 100, 200, 200});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    UINT key = 0;
+    EXPECT_EQ(m_renderer.CreateSurface(PF_RGB32, 16, 8, &key), E_FAIL);
+    EXPECT_EQ(m_renderer.CreateSurface(PF_YUY2, 16, 8, &key), E_FAIL);
+    EXPECT_EQ(m_renderer.FindFreeSurfaceKey(), FIRST_SURFACE_KEY);
+    EXPECT_EQ(m_renderer.CreateSurface(PF_YV12, 16, 8, &key), S_OK);
+    EXPECT_TRUE(m_renderer.IsYV12(key));
+}
+
 TEST_F(Monitors, ReleaseAllForgetsEverything)
 {
     Start({}, {100, 100, 200, 200});
