@@ -1,8 +1,13 @@
 #include "engine/KernelTable.h"
 
+extern const KernelFamily g_anyRatioKernels;
+extern const KernelFamily g_rgb24ToRgb24Kernels;
+
 namespace {
 
 const KernelFamily* const kFamilies[] = {
+    &g_anyRatioKernels,
+    &g_rgb24ToRgb24Kernels,
     nullptr,
 };
 
