@@ -31,8 +31,8 @@ private:
 // and in the padding of every row.
 class GuardedFrame {
 public:
-    static const BYTE kGuard = 0xA5;
-    static const int kGuardBytes = 64;
+    static constexpr BYTE kGuard = 0xA5;
+    static constexpr int kGuardBytes = 64;
 
     GuardedFrame(int rowBytes, int rows, int pitch = 0);
 
