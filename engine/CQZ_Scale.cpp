@@ -55,15 +55,8 @@ CQZ_Scale::CQZ_Scale()
 
 CQZ_Scale::~CQZ_Scale()
 {
-    AlignedFreeAndClear(m_rowIndex);
-    AlignedFreeAndClear(m_rowFrac);
-    AlignedFreeAndClear(m_colIndex);
-    AlignedFreeAndClear(m_colFrac);
-    AlignedFreeAndClear(m_pairTable);
-    AlignedFreeAndClear(m_lumaLine);
-    AlignedFreeAndClear(m_chromaLine);
-    AlignedFreeAndClear(m_simdRowIndex);
-    AlignedFreeAndClear(m_simdRowFrac);
+    FreeIndexTables();
+    FreeSimdTables();
     SetGeometryCache(RESAMPLE_TABLES_NONE, 0, 0, 0, 0);
 }
 

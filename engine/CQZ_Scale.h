@@ -56,6 +56,8 @@ private:
     CQZ_Scale(const CQZ_Scale&) = delete;
     CQZ_Scale& operator=(const CQZ_Scale&) = delete;
 
+    void FreeIndexTables();
+    void FreeSimdTables();
     void SetGeometryCache(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth, int dstHeight);
     bool CacheDescribes(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth, int dstHeight) const;
     ResampleTables TablesNeeded(PixelFormat format, ScaleFilter filter) const;

@@ -101,21 +101,32 @@ void BuildSimdRows(int srcHeight, int dstHeight, int* index, int* frac)
 
 } // namespace
 
-bool CQZ_Scale::PrepareResampleTables(int srcWidth, int srcHeight, int dstWidth, int dstHeight)
+void CQZ_Scale::FreeIndexTables()
 {
     AlignedFreeAndClear(m_rowIndex);
     AlignedFreeAndClear(m_rowFrac);
     AlignedFreeAndClear(m_colIndex);
     AlignedFreeAndClear(m_colFrac);
+}
+
+void CQZ_Scale::FreeSimdTables()
+{
+    AlignedFreeAndClear(m_pairTable);
+    AlignedFreeAndClear(m_lumaLine);
+    AlignedFreeAndClear(m_chromaLine);
+    AlignedFreeAndClear(m_simdRowIndex);
+    AlignedFreeAndClear(m_simdRowFrac);
+}
+
+bool CQZ_Scale::PrepareResampleTables(int srcWidth, int srcHeight, int dstWidth, int dstHeight)
+{
+    FreeIndexTables();
     m_rowIndex = AllocateInts(dstHeight, kIndexAlignment);
     m_rowFrac = AllocateInts(dstHeight, kIndexAlignment);
     m_colIndex = AllocateInts(dstWidth, kIndexAlignment);
     m_colFrac = AllocateInts(dstWidth, kIndexAlignment);
     if (!m_rowIndex || !m_rowFrac || !m_colIndex || !m_colFrac) {
-        AlignedFreeAndClear(m_rowIndex);
-        AlignedFreeAndClear(m_rowFrac);
-        AlignedFreeAndClear(m_colIndex);
-        AlignedFreeAndClear(m_colFrac);
+        FreeIndexTables();
         SetGeometryCache(RESAMPLE_TABLES_NONE, 0, 0, 0, 0);
         return false;
     }
@@ -133,11 +144,7 @@ bool CQZ_Scale::PrepareResampleTablesSimd(int srcWidth, int srcHeight, int dstWi
     if (!m_hasMMX && !m_hasSSE2)
         return false;
 
-    AlignedFreeAndClear(m_pairTable);
-    AlignedFreeAndClear(m_lumaLine);
-    AlignedFreeAndClear(m_chromaLine);
-    AlignedFreeAndClear(m_simdRowIndex);
-    AlignedFreeAndClear(m_simdRowFrac);
+    FreeSimdTables();
     const size_t lumaBytes = BytesFor(srcWidth, sizeof(uint16_t), kLineSlack);
     const size_t chromaBytes = BytesFor(srcWidth, 1, kLineSlack);
     const int pairCount = dstWidth < 0 ? -1 : (dstWidth + 1) / 2;
@@ -147,11 +154,7 @@ bool CQZ_Scale::PrepareResampleTablesSimd(int srcWidth, int srcHeight, int dstWi
     m_simdRowIndex = AllocateInts(dstHeight, kSimdAlignment);
     m_simdRowFrac = AllocateInts(dstHeight, kSimdAlignment);
     if (!m_pairTable || !m_lumaLine || !m_chromaLine || !m_simdRowIndex || !m_simdRowFrac) {
-        AlignedFreeAndClear(m_pairTable);
-        AlignedFreeAndClear(m_lumaLine);
-        AlignedFreeAndClear(m_chromaLine);
-        AlignedFreeAndClear(m_simdRowIndex);
-        AlignedFreeAndClear(m_simdRowFrac);
+        FreeSimdTables();
         SetGeometryCache(RESAMPLE_TABLES_NONE, 0, 0, 0, 0);
         return false;
     }

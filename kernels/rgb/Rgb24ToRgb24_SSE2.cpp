@@ -1,29 +1,20 @@
 #include <emmintrin.h>
 
-#include "nembrill/Types.h"
+#include "kernels/rgb/Rgb24ToRgb24_Simd.h"
+#include "kernels/rgb/Rgb24ToRgb24_SimdHalfV.h"
 
 namespace {
 
-struct Ops {
+struct Sse2Ops : ShiftOrJoin {
     static __m128i LoadUnaligned(const BYTE* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-    // (hi:lo) >> Bytes.
-    template <int Bytes>
-    static __m128i Join(__m128i lo, __m128i hi)
-    {
-        return _mm_or_si128(_mm_srli_si128(lo, Bytes), _mm_slli_si128(hi, 16 - Bytes));
-    }
 };
 
 } // namespace
 
-#include "kernels/rgb/Rgb24ToRgb24_Simd.h"
-#include "kernels/rgb/Rgb24ToRgb24_SimdHalfV.h"
-
-RGB24_SIMD_TIER(_SSE2)
+RGB24_SIMD_TIER(Sse2Ops, _SSE2)
 
 void Rgb24ToRgb24_HalfV_SSE2(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height,
                              int dstPitch)
 {
-    AverageHalfV(src, srcPitch, dst, width, height, dstPitch);
+    AverageHalfV<Sse2Ops>(src, srcPitch, dst, width, height, dstPitch);
 }

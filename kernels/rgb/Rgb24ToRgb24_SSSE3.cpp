@@ -2,11 +2,11 @@
 #include <pmmintrin.h>
 #include <tmmintrin.h>
 
-#include "nembrill/Types.h"
+#include "kernels/rgb/Rgb24ToRgb24_Simd.h"
 
 namespace {
 
-struct Ops {
+struct Ssse3Ops {
     static __m128i LoadUnaligned(const BYTE* p) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(p)); }
 
     // (hi:lo) >> Bytes.
@@ -19,6 +19,4 @@ struct Ops {
 
 } // namespace
 
-#include "kernels/rgb/Rgb24ToRgb24_Simd.h"
-
-RGB24_SIMD_TIER(_SSSE3)
+RGB24_SIMD_TIER(Ssse3Ops, _SSSE3)

@@ -1,6 +1,6 @@
 // The SIMD RGB24-to-RGB24 box averages, shared by the SSE2, SSE3 and SSSE3 files. Each
-// includes this after defining `Ops` (unaligned load, pixel rejoin) for its instruction set;
-// everything here has internal linkage so each tier keeps its own code.
+// instantiates them with its own Ops (unaligned load, pixel rejoin); everything here has
+// internal linkage so each tier keeps its own code.
 #ifndef NEMBRILL_KERNELS_RGB_RGB24TORGB24_SIMD_H
 #define NEMBRILL_KERNELS_RGB_RGB24TORGB24_SIMD_H
 
@@ -22,11 +22,20 @@ struct Lanes {
     __m128i a, b, c;
 };
 
+// Rejoins two registers by shifts and OR: (hi:lo) >> Bytes.
+struct ShiftOrJoin {
+    template <int Bytes>
+    static __m128i Join(__m128i lo, __m128i hi)
+    {
+        return _mm_or_si128(_mm_srli_si128(lo, Bytes), _mm_slli_si128(hi, 16 - Bytes));
+    }
+};
+
 // Lanes moved down by Bytes / 2 lanes across the three registers.
-template <int Bytes>
+template <class Ops, int Bytes>
 Lanes ShiftDown(const Lanes& v)
 {
-    return Lanes{Ops::Join<Bytes>(v.a, v.b), Ops::Join<Bytes>(v.b, v.c), _mm_srli_si128(v.c, Bytes)};
+    return Lanes{Ops::template Join<Bytes>(v.a, v.b), Ops::template Join<Bytes>(v.b, v.c), _mm_srli_si128(v.c, Bytes)};
 }
 
 Lanes Add(const Lanes& x, const Lanes& y)
@@ -35,6 +44,7 @@ Lanes Add(const Lanes& x, const Lanes& y)
 }
 
 // The 8 pixels at byte offset of each summed line, added lane by lane.
+template <class Ops>
 Lanes SumLines(const BYTE* const* lines, int lineCount, int offset)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -51,14 +61,14 @@ Lanes SumLines(const BYTE* const* lines, int lineCount, int offset)
 }
 
 // Adds the H pixels of each block: pixel p of block q ends in lanes 3Hq .. 3Hq + 2.
-template <int H>
+template <class Ops, int H>
 Lanes SumPixels(Lanes v)
 {
-    v = Add(v, ShiftDown<6>(v));
+    v = Add(v, ShiftDown<Ops, 6>(v));
     if (H >= 4)
-        v = Add(v, ShiftDown<12>(v));
+        v = Add(v, ShiftDown<Ops, 12>(v));
     if (H >= 8)
-        v.a = _mm_add_epi16(v.a, Ops::Join<8>(v.b, v.c));
+        v.a = _mm_add_epi16(v.a, Ops::template Join<8>(v.b, v.c));
     return v;
 }
 
@@ -96,7 +106,7 @@ constexpr int Log2(int n)
 
 // Box average of H x V blocks: whole groups of 8 / H pixels here, the rest by the scalar
 // formula with the same field decision.
-template <int H, int V>
+template <class Ops, int H, int V>
 void AverageGroups(ScaleMode mode, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch,
                    int fieldA, int fieldB)
 {
@@ -118,7 +128,7 @@ void AverageGroups(ScaleMode mode, const BYTE* src, int srcPitch, BYTE* dst, int
             lines[l] = walk.Row(V * y + l * lineStep);
         BYTE* out = dst + static_cast<ptrdiff_t>(outPitch) * y;
         for (int g = 0; g < groups; ++g)
-            StoreGroup<H>(SumPixels<H>(SumLines(lines, lineCount, kPixelBytes * kGroupSourcePixels * g)), shift,
+            StoreGroup<H>(SumPixels<Ops, H>(SumLines<Ops>(lines, lineCount, kPixelBytes * kGroupSourcePixels * g)), shift,
                           out + kPixelBytes * group * g);
     }
     const int done = groups * group;
@@ -127,20 +137,20 @@ void AverageGroups(ScaleMode mode, const BYTE* src, int srcPitch, BYTE* dst, int
                                     dst + kPixelBytes * done, width - done, height, outPitch);
 }
 
-#define RGB24_SIMD_KERNEL(name, mode, h, v, fieldA, fieldB)                                                   \
+#define RGB24_SIMD_KERNEL(ops, name, mode, h, v, fieldA, fieldB)                                              \
     void name(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch) \
     {                                                                                                          \
-        AverageGroups<h, v>(mode, src, srcPitch, dst, width, height, dstPitch, fieldA, fieldB);               \
+        AverageGroups<ops, h, v>(mode, src, srcPitch, dst, width, height, dstPitch, fieldA, fieldB);          \
     }
 
 // The six kernels of one tier; the 4 x 2 kernels take their fields at 120 and 144.
-#define RGB24_SIMD_TIER(suffix)                                                                           \
-    RGB24_SIMD_KERNEL(Rgb24ToRgb24_Half##suffix, SCALE_HALF, 2, 2, 240, 288)                             \
-    RGB24_SIMD_KERNEL(Rgb24ToRgb24_Quarter##suffix, SCALE_QUARTER, 4, 4, 120, 144)                       \
-    RGB24_SIMD_KERNEL(Rgb24ToRgb24_HalfH##suffix, SCALE_HALF_H, 2, 1, -1, -1)                            \
-    RGB24_SIMD_KERNEL(Rgb24ToRgb24_QuarterHHalfV##suffix, SCALE_QUARTER_H_HALF_V, 4, 2, 120, 144)        \
-    RGB24_SIMD_KERNEL(Rgb24ToRgb24_Eighth##suffix, SCALE_EIGHTH, 8, 8, 60, 72)                           \
-    RGB24_SIMD_KERNEL(Rgb24ToRgb24_EighthHQuarterV##suffix, SCALE_EIGHTH_H_QUARTER_V, 8, 4, 60, 72)
+#define RGB24_SIMD_TIER(ops, suffix)                                                                       \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_Half##suffix, SCALE_HALF, 2, 2, 240, 288)                         \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_Quarter##suffix, SCALE_QUARTER, 4, 4, 120, 144)                   \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_HalfH##suffix, SCALE_HALF_H, 2, 1, -1, -1)                        \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_QuarterHHalfV##suffix, SCALE_QUARTER_H_HALF_V, 4, 2, 120, 144)    \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_Eighth##suffix, SCALE_EIGHTH, 8, 8, 60, 72)                       \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_EighthHQuarterV##suffix, SCALE_EIGHTH_H_QUARTER_V, 8, 4, 60, 72)
 
 } // namespace
 

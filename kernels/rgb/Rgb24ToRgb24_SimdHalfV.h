@@ -5,7 +5,7 @@
 
 namespace {
 
-template <bool Aligned>
+template <class Ops, bool Aligned>
 __m128i LoadLine(const BYTE* p)
 {
     return Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(p)) : Ops::LoadUnaligned(p);
@@ -14,7 +14,7 @@ __m128i LoadLine(const BYTE* p)
 const int kHalfVStepBytes = 48;
 
 // Rounded average of line pairs, 16 pixels a step; field rows copy line 0 of each pair.
-template <bool Aligned>
+template <class Ops, bool Aligned>
 void AverageLinePairs(const SourceWalk& walk, BYTE* dst, int outPitch, int rows, int rowBytes)
 {
     const int steps = rowBytes / kHalfVStepBytes;
@@ -26,7 +26,7 @@ void AverageLinePairs(const SourceWalk& walk, BYTE* dst, int outPitch, int rows,
             for (int k = 0; k < kHalfVStepBytes; k += 16) {
                 const int off = kHalfVStepBytes * s + k;
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + off),
-                                 _mm_avg_epu8(LoadLine<Aligned>(first + off), LoadLine<Aligned>(second + off)));
+                                 _mm_avg_epu8(LoadLine<Ops, Aligned>(first + off), LoadLine<Ops, Aligned>(second + off)));
             }
         }
         for (int off = steps * kHalfVStepBytes; off < rowBytes; ++off)
@@ -39,6 +39,7 @@ bool IsAligned16(const BYTE* p)
     return (reinterpret_cast<uintptr_t>(p) & 15) == 0;
 }
 
+template <class Ops>
 void AverageHalfV(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
     if (width <= 0 || height == 0)
@@ -51,9 +52,9 @@ void AverageHalfV(const BYTE* src, int srcPitch, BYTE* dst, int width, int heigh
         for (int y = 0; y < rows; ++y)
             std::memcpy(dst + static_cast<ptrdiff_t>(outPitch) * y, walk.Row(2 * y), rowBytes);
     } else if (IsAligned16(walk.Row(0)) && IsAligned16(walk.Row(1))) {
-        AverageLinePairs<true>(walk, dst, outPitch, rows, rowBytes);
+        AverageLinePairs<Ops, true>(walk, dst, outPitch, rows, rowBytes);
     } else {
-        AverageLinePairs<false>(walk, dst, outPitch, rows, rowBytes);
+        AverageLinePairs<Ops, false>(walk, dst, outPitch, rows, rowBytes);
     }
 }
 
