@@ -114,29 +114,39 @@ void BlendRows(const CQZ_Scale& engine, const BYTE* a, const BYTE* b, int weight
     // before it (a one-pixel row, its U).
     if (srcWidth & 1)
         line.chroma[srcWidth] = line.chroma[srcWidth >= 3 ? srcWidth - 2 : srcWidth - 1];
+    // Blending towards the pair after the last one blends with the last pair itself.
+    const int end = (srcWidth + 1) & ~1;
+    line.chroma[end] = line.chroma[end - 2];
+    line.chroma[end + 1] = line.chroma[end - 1];
 }
 
-__m64 LoadWeights(int32_t low, int32_t high)
+__m64 Load32(const void* p)
 {
-    return _mm_set_pi32(high, low);
+    int value;
+    std::memcpy(&value, p, 4);
+    return _mm_cvtsi32_si64(value);
 }
 
-// One destination pair from the blended line; chroma past the last source pair takes the last pair.
-int ResamplePairMmx(const ResamplePair& e, LineBuffers line, int lastPair)
+// Two adjacent 32-bit fields of the pair entry: weights of the even and odd luma, or of U and V.
+__m64 LoadWeightPair(const int32_t* first)
 {
-    const uint16_t* luma = line.luma;
-    const int c = e.evenIndex >> 1;
-    const int c1 = c < lastPair ? c + 1 : lastPair;
-    const BYTE* chroma = line.chroma;
+    __m64 weights;
+    std::memcpy(&weights, first, 8);
+    return weights;
+}
+
+// One destination pair from the blended line: Y0, U, Y1, V in the low 4 bytes.
+int ResamplePairMmx(const ResamplePair& e, LineBuffers line)
+{
     const __m64 rounding = *reinterpret_cast<const __m64*>(g_resampleRounding.dwords);
-    const __m64 lumaSamples = _mm_set_pi16(static_cast<short>(luma[e.oddIndex + 1]), static_cast<short>(luma[e.oddIndex]),
-                                           static_cast<short>(luma[e.evenIndex + 1]),
-                                           static_cast<short>(luma[e.evenIndex]));
-    const __m64 chromaSamples = _mm_set_pi16(chroma[2 * c1 + 1], chroma[2 * c + 1], chroma[2 * c1], chroma[2 * c]);
-    const __m64 y = _mm_srli_pi32(
-        _mm_add_pi32(_mm_madd_pi16(lumaSamples, LoadWeights(e.evenLuma, e.oddLuma)), rounding), 8);
-    const __m64 uv = _mm_srli_pi32(
-        _mm_add_pi32(_mm_madd_pi16(chromaSamples, LoadWeights(e.uWeights, e.vWeights)), rounding), 8);
+    const __m64 lumaSamples = _mm_unpacklo_pi32(Load32(line.luma + e.evenIndex), Load32(line.luma + e.oddIndex));
+    // U and V of source pair c and of the pair after it, reordered to U, U, V, V.
+    const __m64 chromaBytes = Load32(line.chroma + 2 * (e.evenIndex >> 1));
+    const __m64 chromaSamples =
+        _mm_shuffle_pi16(_mm_unpacklo_pi8(chromaBytes, _mm_setzero_si64()), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m64 y = _mm_srli_pi32(_mm_add_pi32(_mm_madd_pi16(lumaSamples, LoadWeightPair(&e.evenLuma)), rounding), 8);
+    const __m64 uv =
+        _mm_srli_pi32(_mm_add_pi32(_mm_madd_pi16(chromaSamples, LoadWeightPair(&e.uWeights)), rounding), 8);
     const __m64 words = _mm_packs_pi32(_mm_unpacklo_pi32(y, uv), _mm_unpackhi_pi32(y, uv));
     return _mm_cvtsi64_si32(_mm_packs_pu16(words, words));
 }
@@ -156,7 +166,6 @@ void Yuy2ToYuy2_Any_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, 
     const ptrdiff_t outPitch = ResolvePitch(dstPitch, engine.m_dstWidth, 2);
     const LineBuffers line = {reinterpret_cast<uint16_t*>(engine.m_lumaLine), engine.m_chromaLine};
     const ResamplePair* table = reinterpret_cast<const ResamplePair*>(engine.m_pairTable);
-    const int lastPair = (engine.m_srcWidth - 1) >> 1;
     for (int j = 0; j < rows; ++j) {
         const int r = engine.m_simdRowIndex[j];
         const bool blendBelow = j < rows - 1 && r + 1 < srcHeight;
@@ -164,7 +173,7 @@ void Yuy2ToYuy2_Any_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, 
         BlendRows(engine, upper, blendBelow ? walk.Row(r + 1) : upper, engine.m_simdRowFrac[j], line);
         BYTE* out = dst + outPitch * j;
         for (int p = 0; p < pairs; ++p) {
-            const int bytes = ResamplePairMmx(table[p], line, lastPair);
+            const int bytes = ResamplePairMmx(table[p], line);
             std::memcpy(out + 4 * p, &bytes, 4);
         }
     }
