@@ -2,6 +2,7 @@
 // past two groups, flips, packed and padded pitches and the field heights of each mode.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,19 @@ struct KernelCase {
     Rule rule;
     int fieldA, fieldB;  // 0: no field rule
     int group;           // destination pixels per SIMD step; 1 for scalar kernels
+    ScaleKernelFn scalar;  // the scalar kernel of a SIMD kernel's cell
 };
 
-#define SCALAR(fn, h, v, rule, fa, fb) {#fn, fn, h, v, rule, fa, fb, 1}
-#define SIMD_TIER(suffix)                                                                         \
-    {"Rgb24ToRgb24_Half" #suffix, Rgb24ToRgb24_Half##suffix, 2, 2, SUM, 240, 288, 4},             \
-    {"Rgb24ToRgb24_Quarter" #suffix, Rgb24ToRgb24_Quarter##suffix, 4, 4, SUM, 120, 144, 2},       \
-    {"Rgb24ToRgb24_HalfH" #suffix, Rgb24ToRgb24_HalfH##suffix, 2, 1, SUM, 0, 0, 4},               \
-    {"Rgb24ToRgb24_QuarterHHalfV" #suffix, Rgb24ToRgb24_QuarterHHalfV##suffix, 4, 2, SUM, 120, 144, 2}, \
-    {"Rgb24ToRgb24_Eighth" #suffix, Rgb24ToRgb24_Eighth##suffix, 8, 8, SUM, 60, 72, 1},           \
-    {"Rgb24ToRgb24_EighthHQuarterV" #suffix, Rgb24ToRgb24_EighthHQuarterV##suffix, 8, 4, SUM, 60, 72, 1}
+#define SCALAR(fn, h, v, rule, fa, fb) {#fn, fn, h, v, rule, fa, fb, 1, nullptr}
+#define SIMD(mode, suffix, h, v, rule, fa, fb, group) \
+    {"Rgb24ToRgb24_" #mode #suffix, Rgb24ToRgb24_##mode##suffix, h, v, rule, fa, fb, group, Rgb24ToRgb24_##mode}
+#define SIMD_TIER(suffix)                                 \
+    SIMD(Half, suffix, 2, 2, SUM, 240, 288, 4),           \
+    SIMD(Quarter, suffix, 4, 4, SUM, 120, 144, 2),        \
+    SIMD(HalfH, suffix, 2, 1, SUM, 0, 0, 4),              \
+    SIMD(QuarterHHalfV, suffix, 4, 2, SUM, 120, 144, 2),  \
+    SIMD(Eighth, suffix, 8, 8, SUM, 60, 72, 1),           \
+    SIMD(EighthHQuarterV, suffix, 8, 4, SUM, 60, 72, 1)
 
 const KernelCase kKernels[] = {
     SCALAR(Rgb24ToRgb24_1x1, 1, 1, POINT, 0, 0),
@@ -50,9 +54,32 @@ const KernelCase kKernels[] = {
     SIMD_TIER(_SSE2),
     SIMD_TIER(_SSE3),
     SIMD_TIER(_SSSE3),
-    {"Rgb24ToRgb24_HalfV_SSE2", Rgb24ToRgb24_HalfV_SSE2, 1, 2, ROUNDED_PAIR, 240, 288, 16},
-    {"Rgb24ToRgb24_HalfV_SSE3", Rgb24ToRgb24_HalfV_SSE3, 1, 2, ROUNDED_PAIR, 240, 288, 16},
+    SIMD(HalfV, _SSE2, 1, 2, ROUNDED_PAIR, 240, 288, 16),
+    SIMD(HalfV, _SSE3, 1, 2, ROUNDED_PAIR, 240, 288, 16),
 };
+
+const KernelCase& CaseOf(ScaleKernelFn kernel)
+{
+    for (const KernelCase& k : kKernels) {
+        if (k.kernel == kernel)
+            return k;
+    }
+    throw std::logic_error("kernel without a case");
+}
+
+bool UsesFieldRows(const KernelCase& k, int rows)
+{
+    return k.fieldA && (rows == k.fieldA || rows == k.fieldB);
+}
+
+// Where the tiers of a cell give the same bytes: same rounding and the same field decision.
+bool AgreesWithScalar(const KernelCase& k, int rows)
+{
+    if (!k.scalar)
+        return false;
+    const KernelCase& scalar = CaseOf(k.scalar);
+    return scalar.rule == k.rule && UsesFieldRows(scalar, rows) == UsesFieldRows(k, rows);
+}
 
 int Log2(int n)
 {
@@ -68,7 +95,7 @@ int Log2(int n)
 std::vector<BYTE> Expected(const KernelCase& k, const SourceFrame& src, int width, int height)
 {
     const int rows = height < 0 ? -height : height;
-    const bool field = k.fieldA && (rows == k.fieldA || rows == k.fieldB);
+    const bool field = UsesFieldRows(k, rows);
     auto line = [&](int y, int l) {
         const int walked = k.v * y + l;
         return src.Data() + static_cast<ptrdiff_t>(src.Pitch()) * (height < 0 ? k.v * rows - 1 - walked : walked);
@@ -111,18 +138,23 @@ int SourcePitch(int rowBytes, int padding)
 }
 
 // Runs a kernel on noise and checks guards and bytes; returns false after the first mismatch.
-bool RunAndCompare(const KernelCase& k, int width, int height, const Layout& layout)
+bool RunAndCompare(const KernelCase& k, int width, int rows, const Layout& layout)
 {
     const CQZ_Scale engine;
-    const int rows = height < 0 ? -height : height;
     const int srcRowBytes = 3 * k.h * width;
     const int srcPitch = SourcePitch(srcRowBytes, layout.srcPadding);
     SourceFrame src(srcRowBytes, k.v * rows, srcPitch);
     src.FillNoise(width * 131 + rows);
     const int dstPitch = layout.dstPadding ? 3 * width + layout.dstPadding : 0;
     GuardedFrame dst(3 * width, rows, dstPitch);
-    k.kernel(engine, src.Data(), srcPitch, dst.Data(), width, layout.flip ? -rows : rows, dstPitch);
-    const std::string diff = FirstDifference(Expected(k, src, width, layout.flip ? -rows : rows), dst.Pixels());
+    const int height = layout.flip ? -rows : rows;
+    k.kernel(engine, src.Data(), srcPitch, dst.Data(), width, height, dstPitch);
+    std::string diff = FirstDifference(Expected(k, src, width, height), dst.Pixels());
+    if (diff.empty() && AgreesWithScalar(k, rows)) {
+        GuardedFrame scalar(3 * width, rows, dstPitch);
+        k.scalar(engine, src.Data(), srcPitch, scalar.Data(), width, height, dstPitch);
+        diff = FirstDifference(scalar.Pixels(), dst.Pixels());
+    }
     EXPECT_TRUE(dst.GuardsIntact()) << k.name << " width " << width << " height " << rows;
     EXPECT_EQ(diff, "") << k.name << " width " << width << " height " << rows << " flip " << layout.flip
                         << " padding " << layout.srcPadding;
