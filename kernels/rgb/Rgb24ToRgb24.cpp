@@ -142,19 +142,20 @@ RGB24_DROP_KERNEL(Rgb24ToRgb24_QuarterHHalfV_Drop, 4, 2)
 RGB24_DROP_KERNEL(Rgb24ToRgb24_Eighth_Drop, 8, 8)
 RGB24_DROP_KERNEL(Rgb24ToRgb24_EighthHQuarterV_Drop, 8, 4)
 
-#define RGB24_AVERAGE_KERNEL(name, h, v, fieldA, fieldB)                                                      \
+#define RGB24_AVERAGE_KERNEL(name, h, v, ...)                                                                 \
     void name(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch) \
     {                                                                                                          \
-        Average<h, v>(src, srcPitch, dst, width, height, dstPitch, fieldA, fieldB);                            \
+        Average<h, v>(src, srcPitch, dst, width, height, dstPitch, __VA_ARGS__);                               \
     }
 
-RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_Half, 2, 2, 240, 288)
-RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_Quarter, 4, 4, 120, 144)
+// The 8 x 4 kernel takes the field heights of SCALE_EIGHTH.
+RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_Half, 2, 2, RGB24_FIELD_HEIGHTS(2))
+RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_Quarter, 4, 4, RGB24_FIELD_HEIGHTS(4))
 RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_HalfH, 2, 1, kNoFieldHeight, kNoFieldHeight)
-RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_QuarterHHalfV, 4, 2, 240, 288)
-RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_HalfV, 1, 2, 240, 288)
-RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_Eighth, 8, 8, 60, 72)
-RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_EighthHQuarterV, 8, 4, 60, 72)
+RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_QuarterHHalfV, 4, 2, RGB24_FIELD_HEIGHTS(2))
+RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_HalfV, 1, 2, RGB24_FIELD_HEIGHTS(2))
+RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_Eighth, 8, 8, RGB24_FIELD_HEIGHTS(8))
+RGB24_AVERAGE_KERNEL(Rgb24ToRgb24_EighthHQuarterV, 8, 4, RGB24_FIELD_HEIGHTS(8))
 
 void Rgb24ToRgb24_AverageColumns(ScaleMode mode, bool fieldRows, const BYTE* src, int srcPitch, BYTE* dst,
                                  int width, int height, int dstPitch)

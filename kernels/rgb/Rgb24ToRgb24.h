@@ -30,6 +30,9 @@ RGB24_MODE_KERNELS(_SSSE3);
 #undef RGB24_MODE_KERNELS
 #undef RGB24_KERNEL
 
+// The two field heights of an averaging kernel: the interlaced frame heights divided by v.
+#define RGB24_FIELD_HEIGHTS(v) FIELD_FRAME_HEIGHTS[0] / (v), FIELD_FRAME_HEIGHTS[1] / (v)
+
 // The scalar box average of one fixed mode with the field decision already taken: the
 // leftover columns of the SIMD kernels. Pitches are resolved and positive.
 void Rgb24ToRgb24_AverageColumns(ScaleMode mode, bool fieldRows, const BYTE* src, int srcPitch, BYTE* dst,

@@ -60,7 +60,7 @@ Lanes SumLines(const BYTE* const* lines, int lineCount, int offset)
     return sum;
 }
 
-// Adds the H pixels of each block: pixel p of block q ends in lanes 3Hq .. 3Hq + 2.
+// Adds the H pixels of each block: the sums of block q end in lanes 3Hq .. 3Hq + 2.
 template <class Ops, int H>
 Lanes SumPixels(Lanes v)
 {
@@ -137,20 +137,23 @@ void AverageGroups(ScaleMode mode, const BYTE* src, int srcPitch, BYTE* dst, int
                                     dst + kPixelBytes * done, width - done, height, outPitch);
 }
 
-#define RGB24_SIMD_KERNEL(ops, name, mode, h, v, fieldA, fieldB)                                              \
+const int kNoFieldHeight = -1;
+
+#define RGB24_SIMD_KERNEL(ops, name, mode, h, v, ...)                                                         \
     void name(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch) \
     {                                                                                                          \
-        AverageGroups<ops, h, v>(mode, src, srcPitch, dst, width, height, dstPitch, fieldA, fieldB);          \
+        AverageGroups<ops, h, v>(mode, src, srcPitch, dst, width, height, dstPitch, __VA_ARGS__);             \
     }
 
-// The six kernels of one tier; the 4 x 2 kernels take their fields at 120 and 144.
-#define RGB24_SIMD_TIER(ops, suffix)                                                                       \
-    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_Half##suffix, SCALE_HALF, 2, 2, 240, 288)                         \
-    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_Quarter##suffix, SCALE_QUARTER, 4, 4, 120, 144)                   \
-    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_HalfH##suffix, SCALE_HALF_H, 2, 1, -1, -1)                        \
-    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_QuarterHHalfV##suffix, SCALE_QUARTER_H_HALF_V, 4, 2, 120, 144)    \
-    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_Eighth##suffix, SCALE_EIGHTH, 8, 8, 60, 72)                       \
-    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_EighthHQuarterV##suffix, SCALE_EIGHTH_H_QUARTER_V, 8, 4, 60, 72)
+// The six kernels of one tier. Unlike the scalar one, the 4 x 2 kernel takes the field
+// heights of SCALE_QUARTER; the 8 x 4 kernel, as in every tier, those of SCALE_EIGHTH.
+#define RGB24_SIMD_TIER(ops, suffix)                                                                                   \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_Half##suffix, SCALE_HALF, 2, 2, RGB24_FIELD_HEIGHTS(2))                       \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_Quarter##suffix, SCALE_QUARTER, 4, 4, RGB24_FIELD_HEIGHTS(4))                 \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_HalfH##suffix, SCALE_HALF_H, 2, 1, kNoFieldHeight, kNoFieldHeight)            \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_QuarterHHalfV##suffix, SCALE_QUARTER_H_HALF_V, 4, 2, RGB24_FIELD_HEIGHTS(4))  \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_Eighth##suffix, SCALE_EIGHTH, 8, 8, RGB24_FIELD_HEIGHTS(8))                   \
+    RGB24_SIMD_KERNEL(ops, Rgb24ToRgb24_EighthHQuarterV##suffix, SCALE_EIGHTH_H_QUARTER_V, 8, 4, RGB24_FIELD_HEIGHTS(8))
 
 } // namespace
 

@@ -48,7 +48,7 @@ void AverageHalfV(const BYTE* src, int srcPitch, BYTE* dst, int width, int heigh
     const int rowBytes = kPixelBytes * width;
     const int outPitch = ResolvePitch(dstPitch, width, kPixelBytes);
     const SourceWalk walk = WalkSource(src, ResolvePitch(srcPitch, width, kPixelBytes), height, 2);
-    if (IsFieldHeight(rows, 240, 288)) {
+    if (IsFieldHeight(rows, RGB24_FIELD_HEIGHTS(2))) {
         for (int y = 0; y < rows; ++y)
             std::memcpy(dst + static_cast<ptrdiff_t>(outPitch) * y, walk.Row(2 * y), rowBytes);
     } else if (IsAligned16(walk.Row(0)) && IsAligned16(walk.Row(1))) {
