@@ -1,5 +1,7 @@
 #include "engine/AnyRatioKernels.h"
 
+#include <initializer_list>
+
 #include "engine/CQZ_Scale.h"
 #include "engine/KernelSupport.h"
 
@@ -119,11 +121,8 @@ void Yuy2ToYuy2_Any(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE
     });
     // Chroma of each destination pair from the source pair of its first pixel and the
     // pair after; the V byte of a half pair at the end of the row is not written.
-    const int chromaColumns[2] = {dstWidth, dstWidth - 1};
-    const int channelOffsets[2] = {kUOffset, kVOffset};
-    for (int channel = 0; channel < 2; ++channel) {
-        const int offset = channelOffsets[channel];
-        const int columns = chromaColumns[channel];
+    for (int offset : {kUOffset, kVOffset}) {
+        const int columns = offset == kVOffset ? dstWidth - 1 : dstWidth;
         ResampleYuy2Pass(engine, rows, dst, outPitch, [&](const RowPair& pair, BYTE* out) {
             for (int k = 0; k < columns; k += 2) {
                 const int s = ChromaOffset(colIndex[k], offset, rowBytes);
