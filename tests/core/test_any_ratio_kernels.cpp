@@ -355,4 +355,31 @@ TEST(AnyRatioScaleAligned, CropsAndResamplesAt352x288)
     EXPECT_EQ(FirstDifference(expected.Pixels(), dst.Pixels()), "");
 }
 
+// Below 16 pixels a destination size rounds to 0: the call succeeds and writes nothing.
+TEST(AnyRatioScaleAligned, SizesBelowSixteenWriteNothing)
+{
+    const struct {
+        CpuTier tier;
+        PixelFormat format;
+        int width, height;
+    } cases[] = {
+        {CPU_TIER_SCALAR, PF_RGB24, 10, 290}, {CPU_TIER_SCALAR, PF_RGB24, 360, -9},
+        {CPU_TIER_MMX, PF_YUY2, 10, 290},     {CPU_TIER_MMX, PF_YUY2, 360, 9},
+    };
+    SourceFrame src(3 * 720, 576);
+    for (const auto& c : cases) {
+        std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(c.tier);
+        ScopedCpuidOverride cpu(kTierProcessors[c.tier].leaf);
+        GuardedFrame dst(3 * 360, 290);
+        int width = c.width, height = c.height;
+        EXPECT_EQ(engine->ScaleAligned(src.Data(), 720, 576, 0, dst.Data(), &width, &height, 0, c.format,
+                                       FILTER_AVERAGE),
+                  1);
+        EXPECT_EQ(width, c.width / 16 * 16);
+        EXPECT_EQ(height, c.height / 16 * 16);
+        EXPECT_TRUE(dst.Untouched());
+        EXPECT_TRUE(dst.GuardsIntact());
+    }
+}
+
 } // namespace
