@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RegisteredKernels.h"
 #include "engine/AnyRatioKernels.h"
 #include "engine/CQZ_Scale.h"
 
@@ -50,23 +51,16 @@ void RunAnyRatioKernel(benchmark::State& state, KernelEntry entry, Resize size)
 
 int RegisterAnyRatioBenchmarks()
 {
-    size_t familyCount = 0;
-    const KernelFamily* const* families = RegisteredKernelFamilies(&familyCount);
-    for (size_t f = 0; f < familyCount; ++f) {
-        for (const KernelTierList& tier : families[f]->tiers) {
-            for (size_t i = 0; i < tier.count; ++i) {
-                const KernelEntry& entry = tier.entries[i];
-                if (entry.mode != SCALE_ANY || entry.src == PF_RGB555)
-                    continue;
-                for (Resize size : kResizes) {
-                    const std::string name = std::string(entry.name) + "/" + std::to_string(size.srcWidth) + "x"
-                        + std::to_string(size.srcHeight) + "->" + std::to_string(size.dstWidth) + "x"
-                        + std::to_string(size.dstHeight);
-                    benchmark::RegisterBenchmark(name.c_str(), RunAnyRatioKernel, entry, size);
-                }
-            }
+    ForEachRegisteredKernel([](const KernelEntry& entry) {
+        if (entry.mode != SCALE_ANY || entry.src == PF_RGB555)
+            return;
+        for (Resize size : kResizes) {
+            const std::string name = std::string(entry.name) + "/" + std::to_string(size.srcWidth) + "x"
+                + std::to_string(size.srcHeight) + "->" + std::to_string(size.dstWidth) + "x"
+                + std::to_string(size.dstHeight);
+            benchmark::RegisterBenchmark(name.c_str(), RunAnyRatioKernel, entry, size);
         }
-    }
+    });
     return 0;
 }
 
