@@ -127,9 +127,10 @@ void AverageGroups(ScaleMode mode, const BYTE* src, int srcPitch, BYTE* dst, int
         for (int l = 0; l < lineCount; ++l)
             lines[l] = walk.Row(V * y + l * lineStep);
         BYTE* out = dst + static_cast<ptrdiff_t>(outPitch) * y;
-        for (int g = 0; g < groups; ++g)
-            StoreGroup<H>(SumPixels<Ops, H>(SumLines<Ops>(lines, lineCount, kPixelBytes * kGroupSourcePixels * g)), shift,
-                          out + kPixelBytes * group * g);
+        for (int g = 0; g < groups; ++g) {
+            const Lanes sums = SumLines<Ops>(lines, lineCount, kPixelBytes * kGroupSourcePixels * g);
+            StoreGroup<H>(SumPixels<Ops, H>(sums), shift, out + kPixelBytes * group * g);
+        }
     }
     const int done = groups * group;
     if (done < width)

@@ -25,8 +25,9 @@ void AverageLinePairs(const SourceWalk& walk, BYTE* dst, int outPitch, int rows,
         for (int s = 0; s < steps; ++s) {
             for (int k = 0; k < kHalfVStepBytes; k += 16) {
                 const int off = kHalfVStepBytes * s + k;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + off),
-                                 _mm_avg_epu8(LoadLine<Ops, Aligned>(first + off), LoadLine<Ops, Aligned>(second + off)));
+                const __m128i average =
+                    _mm_avg_epu8(LoadLine<Ops, Aligned>(first + off), LoadLine<Ops, Aligned>(second + off));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + off), average);
             }
         }
         for (int off = steps * kHalfVStepBytes; off < rowBytes; ++off)

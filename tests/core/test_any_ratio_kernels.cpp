@@ -64,8 +64,9 @@ std::vector<int> ReferenceRgb24(const CQZ_Scale& engine, const SourceFrame& src,
         for (int k = 0; k < engine.m_dstWidth; ++k) {
             const int c = engine.m_colIndex[k];
             const int next = c + 1 < engine.m_srcWidth ? c + 1 : c;
+            const int h = engine.m_colFrac[k];
             for (int ch = 0; ch < 3; ++ch)
-                bgr.push_back(Blend(rows.upper, rows.lower, 3 * c + ch, 3 * next + ch, engine.m_colFrac[k], rows.weight));
+                bgr.push_back(Blend(rows.upper, rows.lower, 3 * c + ch, 3 * next + ch, h, rows.weight));
         }
     }
     return bgr;
@@ -179,15 +180,16 @@ std::vector<BYTE> ReferenceYuy2(const CQZ_Scale& engine, const SourceFrame& src,
             const int c = engine.m_colIndex[k];
             const int h = engine.m_colFrac[k];
             const int s = 2 * c;
-            row[2 * k] = static_cast<BYTE>(Blend(rows.upper, rows.lower, s, s + 2 < rowBytes ? s + 2 : s, h, rows.weight));
+            const int s1 = s + 2 < rowBytes ? s + 2 : s;
+            row[2 * k] = static_cast<BYTE>(Blend(rows.upper, rows.lower, s, s1, h, rows.weight));
             if (k % 2)
                 continue;
             for (int channel : {1, 3}) {
                 if (2 * k + channel >= 2 * dstWidth)
                     continue;
                 const int cs = ChromaOffset(c, channel, rowBytes);
-                row[2 * k + channel] =
-                    static_cast<BYTE>(Blend(rows.upper, rows.lower, cs, cs + 4 < rowBytes ? cs + 4 : cs, h, rows.weight));
+                const int cs1 = cs + 4 < rowBytes ? cs + 4 : cs;
+                row[2 * k + channel] = static_cast<BYTE>(Blend(rows.upper, rows.lower, cs, cs1, h, rows.weight));
             }
         }
     }
@@ -243,7 +245,9 @@ std::vector<BYTE> ReferenceYuy2Simd(const CQZ_Scale& engine, const SourceFrame& 
         }
         if (srcWidth % 2)
             v[lastPair] = srcWidth >= 3 ? v[lastPair - 1] : u[lastPair];
-        auto blend = [](int x, int y, int weights) { return (x * (weights & 0xffff) + y * (weights >> 16) + 128) >> 8; };
+        auto blend = [](int x, int y, int weights) {
+            return (x * (weights & 0xffff) + y * (weights >> 16) + 128) >> 8;
+        };
         BYTE* row = out.data() + 2 * engine.m_dstWidth * j;
         for (int p = 0; p < pairs; ++p) {
             const ResamplePair& e = table[p];

@@ -130,10 +130,9 @@ TEST(SimdTables, BuffersAre128ByteAligned)
 {
     std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(CPU_TIER_MMX);
     ASSERT_TRUE(engine->PrepareResampleTablesSimd(33, 9, 17, 5));
-    for (const void* block : {static_cast<const void*>(engine->m_pairTable), static_cast<const void*>(engine->m_lumaLine),
-                              static_cast<const void*>(engine->m_chromaLine),
-                              static_cast<const void*>(engine->m_simdRowIndex),
-                              static_cast<const void*>(engine->m_simdRowFrac)})
+    const void* blocks[] = {engine->m_pairTable, engine->m_lumaLine, engine->m_chromaLine, engine->m_simdRowIndex,
+                            engine->m_simdRowFrac};
+    for (const void* block : blocks)
         EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 128, 0u);
 }
 

@@ -262,9 +262,12 @@ TEST(Rgb24ToRgb24AnyDrop, CopiesTheIndexedPixelsAndMirrorsTheRowIndexWhenFlipped
                 std::vector<BYTE> expected;
                 for (int y = 0; y < g.dstHeight; ++y) {
                     const int r = engine.m_rowIndex[y];
-                    const BYTE* line = src.Data() + static_cast<ptrdiff_t>(src.Pitch()) * (flip ? g.srcHeight - 1 - r : r);
-                    for (int x = 0; x < g.dstWidth; ++x)
-                        expected.insert(expected.end(), line + 3 * engine.m_colIndex[x], line + 3 * engine.m_colIndex[x] + 3);
+                    const int memoryLine = flip ? g.srcHeight - 1 - r : r;
+                    const BYTE* line = src.Data() + static_cast<ptrdiff_t>(src.Pitch()) * memoryLine;
+                    for (int x = 0; x < g.dstWidth; ++x) {
+                        const BYTE* pixel = line + 3 * engine.m_colIndex[x];
+                        expected.insert(expected.end(), pixel, pixel + 3);
+                    }
                 }
                 EXPECT_TRUE(dst.GuardsIntact());
                 EXPECT_EQ(FirstDifference(expected, dst.Pixels()), "") << g.srcWidth << " flip " << flip;
