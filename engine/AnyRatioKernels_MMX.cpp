@@ -30,6 +30,21 @@ struct LineBuffers {
     BYTE* chroma;
 };
 
+// (a x weightA + b x weightB + 128) >> 8 in 16-bit lanes; the weights sum to 256.
+__attribute__((target("sse2"))) __m128i BlendWords(__m128i a, __m128i b, __m128i weightA, __m128i weightB,
+                                                    __m128i rounding)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, weightA), _mm_mullo_epi16(b, weightB)),
+                                        rounding),
+                          8);
+}
+
+__m64 BlendWords(__m64 a, __m64 b, __m64 weightA, __m64 weightB, __m64 rounding)
+{
+    return _mm_srli_pi16(_mm_add_pi16(_mm_add_pi16(_mm_mullo_pi16(a, weightA), _mm_mullo_pi16(b, weightB)), rounding),
+                         8);
+}
+
 // 16 bytes at a time; returns how many bytes it blended.
 __attribute__((target("sse2"))) int BlendRowsSse2(const BYTE* a, const BYTE* b, int weight, int bytes,
                                                    LineBuffers line)
@@ -42,16 +57,10 @@ __attribute__((target("sse2"))) int BlendRowsSse2(const BYTE* a, const BYTE* b, 
     for (int off = 0; off < done; off += 16) {
         const __m128i rowA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + off));
         const __m128i rowB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + off));
-        const __m128i luma = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(rowA, mask), weightA),
-                                        _mm_mullo_epi16(_mm_and_si128(rowB, mask), weightB)),
-                          rounding),
-            8);
-        const __m128i chroma = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(rowA, 8), weightA),
-                                        _mm_mullo_epi16(_mm_srli_epi16(rowB, 8), weightB)),
-                          rounding),
-            8);
+        const __m128i luma =
+            BlendWords(_mm_and_si128(rowA, mask), _mm_and_si128(rowB, mask), weightA, weightB, rounding);
+        const __m128i chroma =
+            BlendWords(_mm_srli_epi16(rowA, 8), _mm_srli_epi16(rowB, 8), weightA, weightB, rounding);
         _mm_store_si128(reinterpret_cast<__m128i*>(line.luma + off / 2), luma);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(line.chroma + off / 2), _mm_packus_epi16(chroma, chroma));
     }
@@ -72,16 +81,8 @@ int BlendRowsMmx(const BYTE* a, const BYTE* b, int weight, int start, int bytes,
         __m64 rowA, rowB;
         std::memcpy(&rowA, a + off, 8);
         std::memcpy(&rowB, b + off, 8);
-        const __m64 luma = _mm_srli_pi16(
-            _mm_add_pi16(_mm_add_pi16(_mm_mullo_pi16(_mm_and_si64(rowA, mask), weightA),
-                                      _mm_mullo_pi16(_mm_and_si64(rowB, mask), weightB)),
-                         rounding),
-            8);
-        const __m64 chroma = _mm_srli_pi16(
-            _mm_add_pi16(_mm_add_pi16(_mm_mullo_pi16(_mm_srli_pi16(rowA, 8), weightA),
-                                      _mm_mullo_pi16(_mm_srli_pi16(rowB, 8), weightB)),
-                         rounding),
-            8);
+        const __m64 luma = BlendWords(_mm_and_si64(rowA, mask), _mm_and_si64(rowB, mask), weightA, weightB, rounding);
+        const __m64 chroma = BlendWords(_mm_srli_pi16(rowA, 8), _mm_srli_pi16(rowB, 8), weightA, weightB, rounding);
         _mm_stream_pi(reinterpret_cast<__m64*>(line.luma + off / 2), luma);
         const int chromaBytes = _mm_cvtsi64_si32(_mm_packs_pu16(chroma, chroma));
         std::memcpy(line.chroma + off / 2, &chromaBytes, 4);
