@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include "engine/KernelSupport.h"
 #include "kernels/rgb/Rgb24ToRgb24.h"
@@ -16,6 +17,8 @@ namespace {
 
 const int kPixelBytes = 3;
 const int kGroupSourcePixels = 8;
+// Several lines are read side by side: the hardware prefetcher alone falls behind.
+const uintptr_t kPrefetchAhead = 512;
 
 // The 24 channel values of 8 pixels in 16-bit lanes: lanes 0-7, 8-15, 16-23.
 struct Lanes {
@@ -51,6 +54,7 @@ Lanes SumLines(const BYTE* const* lines, int lineCount, int offset)
     Lanes sum = {zero, zero, zero};
     for (int l = 0; l < lineCount; ++l) {
         const BYTE* p = lines[l] + offset;
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + kPrefetchAhead), _MM_HINT_T0);
         const __m128i head = Ops::LoadUnaligned(p);
         const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
         sum.a = _mm_add_epi16(sum.a, _mm_unpacklo_epi8(head, zero));
