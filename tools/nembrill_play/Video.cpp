@@ -50,6 +50,19 @@ void GeneratedVideo::Draw(int index)
             pair[3] = colour.v;
         }
     }
+    Speckle(index);
+}
+
+// Impulse noise on about one luma sample in 64, different in every frame, for the denoise
+// filter to remove.
+void GeneratedVideo::Speckle(int index)
+{
+    unsigned state = 2166136261u ^ static_cast<unsigned>(index);
+    for (size_t i = 0; i < m_frame.size(); i += 2) {
+        state = state * 1664525u + 1013904223u;
+        if ((state >> 24) < 4)
+            m_frame[i] = (state >> 16) & 1 ? 235 : 16;
+    }
 }
 
 RawYuy2File::RawYuy2File(const char* path, int width, int height)

@@ -21,7 +21,8 @@ protected:
     int m_height;
 };
 
-// Colour bars under a white square that moves across them, and a luma ramp that scrolls.
+// Colour bars under a white square that moves across them, and a luma ramp that scrolls,
+// sprinkled with impulse noise.
 class GeneratedVideo : public Video {
 public:
     GeneratedVideo(int width, int height, int frames);
@@ -29,6 +30,7 @@ public:
 
 private:
     void Draw(int index);
+    void Speckle(int index);
 
     int m_frames;
     int m_index;

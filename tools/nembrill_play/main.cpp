@@ -2,16 +2,20 @@
 // renderer into a window and saves the last presented picture, read back from the screen.
 //
 //   nembrill_play OUTPUT.bmp [--frames N] [--size W H] [--input FILE W H] [--surface yuy2|rgb32]
+//                [--scale 1x1|half] [--denoise median|adaptive|none]
 //   nembrill_play OUTPUT.bmp --measure [--frames N]
 //
-// The default video is generated (640x360, 120 frames); --input plays packed YUY2 frames of a
-// raw file. --measure times DrawFrame and Present of a 1920x1080 YUY2 frame into a YUY2 and
-// an RGB32 surface and prints frames per second.
+// The default video is generated (640x360, 120 frames, with speckle noise); --input plays
+// packed YUY2 frames of a raw file. Each frame is denoised by the library's filter, then
+// drawn into the renderer's surface (converted to RGB32 and halved by default) and presented.
+// --measure times DrawFrame and Present of a 1920x1080 YUY2 frame into a YUY2 and an RGB32
+// surface and prints frames per second.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "NembrillV2.h"
 #include "Screen.h"
@@ -25,7 +29,10 @@ struct Options {
     int width = 640;
     int height = 360;
     const char* input = nullptr;
-    PixelFormat surface = PF_YUY2;
+    PixelFormat surface = PF_RGB32;
+    ScaleMode scale = SCALE_HALF;
+    bool denoise = true;
+    DenoiseMode denoiseMode = DENOISE_MEDIAN;
     bool measure = false;
 };
 
@@ -54,34 +61,60 @@ bool ParseOptions(int argc, char** argv, Options* options)
             if (format != "yuy2" && format != "rgb32")
                 return false;
             options->surface = format == "yuy2" ? PF_YUY2 : PF_RGB32;
+        } else if (option == "--scale" && left >= 1) {
+            const std::string scale = argv[++i];
+            if (scale != "1x1" && scale != "half")
+                return false;
+            options->scale = scale == "1x1" ? SCALE_1X1 : SCALE_HALF;
+        } else if (option == "--denoise" && left >= 1) {
+            const std::string denoise = argv[++i];
+            if (denoise != "median" && denoise != "adaptive" && denoise != "none")
+                return false;
+            options->denoise = denoise != "none";
+            options->denoiseMode = denoise == "adaptive" ? DENOISE_WIENER : DENOISE_MEDIAN;
         } else if (option == "--measure") {
             options->measure = true;
         } else {
             return false;
         }
     }
-    return options->frames > 0 && options->width >= 2 && options->height >= 1 && options->width <= 2048
+    return options->frames > 0 && options->width >= 4 && options->height >= 2 && options->width <= 2048
         && options->height <= 2048;
 }
 
-// The library and one version-2 renderer made by it.
+template <typename Fn>
+Fn Export(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// The library with one version-2 renderer and one denoise filter for frames of the video's size.
 class Library {
 public:
-    Library() : m_module(LoadLibraryA(NEMBRILL_DLL_NAME)), m_release(nullptr), m_renderer(nullptr)
+    Library(int width, int height)
+        : m_module(LoadLibraryA(NEMBRILL_DLL_NAME)), m_renderer(nullptr), m_filter(nullptr)
     {
         if (!m_module)
             return;
-        PFN_QZ_CREATE create = reinterpret_cast<PFN_QZ_CREATE>(
-            reinterpret_cast<void*>(GetProcAddress(m_module, NEMBRILL_CREATE_NAME)));
-        m_release = reinterpret_cast<PFN_QZ_RELEASE>(
-            reinterpret_cast<void*>(GetProcAddress(m_module, NEMBRILL_RELEASE_NAME)));
-        if (create && m_release)
-            m_renderer = static_cast<INembrill2*>(create(NEMBRILL2_VERSION));
+        PFN_QZ_CREATE createRenderer = Export<PFN_QZ_CREATE>(m_module, NEMBRILL_CREATE_NAME);
+        PFN_QZFILTER_CREATE createFilter = Export<PFN_QZFILTER_CREATE>(m_module, QZFILTER_CREATE_NAME);
+        m_releaseRenderer = Export<PFN_QZ_RELEASE>(m_module, NEMBRILL_RELEASE_NAME);
+        m_releaseFilter = Export<PFN_QZ_RELEASE>(m_module, QZFILTER_RELEASE_NAME);
+        if (!createRenderer || !createFilter || !m_releaseRenderer || !m_releaseFilter)
+            return;
+        m_renderer = static_cast<INembrill2*>(createRenderer(NEMBRILL2_VERSION));
+        try {
+            m_filter = static_cast<IQZ_Filter*>(createFilter(QZFILTER_VERSION, width, height));
+        } catch (int) {
+            m_filter = nullptr;
+        }
     }
     ~Library()
     {
+        if (m_filter)
+            m_releaseFilter(m_filter, QZFILTER_VERSION);
         if (m_renderer)
-            m_release(m_renderer, NEMBRILL2_VERSION);
+            m_releaseRenderer(m_renderer, NEMBRILL2_VERSION);
         if (m_module)
             FreeLibrary(m_module);
     }
@@ -89,11 +122,14 @@ public:
     Library& operator=(const Library&) = delete;
 
     INembrill2* Renderer() const { return m_renderer; }
+    IQZ_Filter* Filter() const { return m_filter; }
 
 private:
     HMODULE m_module;
-    PFN_QZ_RELEASE m_release;
+    PFN_QZ_RELEASE m_releaseRenderer = nullptr;
+    PFN_QZ_RELEASE m_releaseFilter = nullptr;
     INembrill2* m_renderer;
+    IQZ_Filter* m_filter;
 };
 
 bool Check(HRESULT hr, const char* what)
@@ -115,13 +151,45 @@ SIZE ClientSizeFor(int width, int height)
 }
 
 const DrawFlags kYuy2Frames = DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT;
+const DrawFlags kAveragedYuy2Frames = kYuy2Frames | FILTER_AVERAGE << DRAW_FILTER_SHIFT;
 
-// Draws and presents every frame of the video; the number of frames presented, or -1.
-int Play(INembrill2* renderer, UINT key, Video& video, const RECT& client)
+// The frames as the renderer gets them: denoised into a buffer of ours, or as they come.
+class DenoisedFrames {
+public:
+    DenoisedFrames(IQZ_Filter* filter, DenoiseMode mode, const Video& video)
+        : m_filter(filter), m_mode(mode), m_pitch(video.Width() * 2),
+          m_frame(static_cast<size_t>(m_pitch) * video.Height())
+    {
+    }
+
+    // NULL when the filter fails.
+    const BYTE* Process(const BYTE* frame)
+    {
+        if (!m_filter)
+            return frame;
+        if (!m_filter->Filter(m_mode, const_cast<BYTE*>(frame), m_pitch, m_frame.data(), m_pitch)) {
+            std::fprintf(stderr, "nembrill_play: the denoise filter failed\n");
+            return nullptr;
+        }
+        return m_frame.data();
+    }
+
+private:
+    IQZ_Filter* m_filter;
+    DenoiseMode m_mode;
+    int m_pitch;
+    std::vector<BYTE> m_frame;
+};
+
+// Denoises, draws and presents every frame of the video; the number of frames presented, or -1.
+int Play(INembrill2* renderer, UINT key, ScaleMode scale, Video& video, DenoisedFrames& denoised,
+         const RECT& client)
 {
     int presented = 0;
     while (const BYTE* frame = video.NextFrame()) {
-        if (!Check(renderer->DrawFrame(nullptr, frame, SCALE_1X1, kYuy2Frames, nullptr, key), "DrawFrame")
+        const BYTE* shown = denoised.Process(frame);
+        if (!shown
+            || !Check(renderer->DrawFrame(nullptr, shown, scale, kAveragedYuy2Frames, nullptr, key), "DrawFrame")
             || !Check(renderer->Present(nullptr, nullptr, &client, key), "Present"))
             return -1;
         ++presented;
@@ -187,17 +255,20 @@ int Run(const Options& options)
     std::unique_ptr<Video> video = OpenVideo(options);
     if (!video)
         return 1;
-    const SIZE clientSize = options.measure ? SIZE{1200, 675} : ClientSizeFor(video->Width(), video->Height());
+    const int divisor = options.scale == SCALE_HALF ? 2 : 1;
+    const int surfaceWidth = video->Width() / divisor;
+    const int surfaceHeight = video->Height() / divisor;
+    const SIZE clientSize = options.measure ? SIZE{1200, 675} : ClientSizeFor(surfaceWidth, surfaceHeight);
     HWND window = OpenPlayerWindow(clientSize.cx, clientSize.cy);
     if (!window) {
         std::fprintf(stderr, "nembrill_play: cannot open a window\n");
         return 1;
     }
     PumpPlayerMessages();
-    Library library;
+    Library library(video->Width(), video->Height());
     INembrill2* renderer = library.Renderer();
-    if (!renderer) {
-        std::fprintf(stderr, "nembrill_play: cannot load %s or make its renderer\n", NEMBRILL_DLL_NAME);
+    if (!renderer || !library.Filter()) {
+        std::fprintf(stderr, "nembrill_play: cannot load %s or make its renderer and filter\n", NEMBRILL_DLL_NAME);
         return 1;
     }
     renderer->SetWindow(window);
@@ -209,13 +280,16 @@ int Run(const Options& options)
             return 1;
     } else {
         UINT key = 0;
-        if (!Check(renderer->CreateSurface(options.surface, video->Width(), video->Height(), &key), "CreateSurface"))
+        if (!Check(renderer->CreateSurface(options.surface, surfaceWidth, surfaceHeight, &key), "CreateSurface"))
             return 1;
-        const int presented = Play(renderer, key, *video, client);
+        DenoisedFrames denoised(options.denoise ? library.Filter() : nullptr, options.denoiseMode, *video);
+        const int presented = Play(renderer, key, options.scale, *video, denoised, client);
         if (presented < 0)
             return 1;
-        std::printf("presented %d frames of %dx%d into a %ldx%ld window\n", presented, video->Width(),
-                    video->Height(), clientSize.cx, clientSize.cy);
+        std::printf("presented %d frames of %dx%d, %s, drawn into a %dx%d %s surface, in a %ldx%ld window\n",
+                    presented, video->Width(), video->Height(), options.denoise ? "denoised" : "not denoised",
+                    surfaceWidth, surfaceHeight, options.surface == PF_YUY2 ? "YUY2" : "RGB32", clientSize.cx,
+                    clientSize.cy);
     }
     for (int i = 0; i < 10; ++i) {
         PumpPlayerMessages();
@@ -239,7 +313,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: nembrill_play OUTPUT.bmp [--frames N] [--size W H] [--input FILE W H] "
-                     "[--surface yuy2|rgb32] [--measure]\n");
+                     "[--surface yuy2|rgb32] [--scale 1x1|half] [--denoise median|adaptive|none] [--measure]\n");
         return 2;
     }
     return Run(options);
