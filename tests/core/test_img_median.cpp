@@ -83,9 +83,11 @@ struct Mask {
     int width, height;
 };
 
-// The special shapes, the bubble-sort columns and the histogram shapes.
-const Mask kMasks[] = {{1, 1}, {1, 3}, {1, 5}, {3, 1}, {5, 1}, {3, 3}, {5, 5},
-                       {1, 7}, {1, 9}, {7, 1}, {3, 5}, {5, 3}, {7, 7}};
+// The special shapes, the bubble-sort columns and the histogram shapes, with the masks
+// whose 10 x width + height equals the code of a special shape.
+const Mask kMasks[] = {{1, 1},  {1, 3},  {1, 5},  {3, 1},  {5, 1},  {3, 3},  {5, 5},  {1, 7},
+                       {1, 9},  {7, 1},  {3, 5},  {5, 3},  {7, 7},  {1, 21}, {1, 23}, {3, 21},
+                       {1, 41}, {3, 25}, {1, 45}};
 
 std::vector<BYTE> BruteForceMedian(const TightPlane& src, int roiX, int roiY, int width, int height, Mask mask,
                                    int anchorX, int anchorY)
@@ -114,11 +116,11 @@ void Quantise(TightPlane& plane, int levels)
 
 TEST_P(ImgMedian, EveryShapeAndAnchorGivesTheExactMedian)
 {
-    const int kMargin = 8;
     const struct {
         int width, height, levels;
     } regions[] = {{1, 1, 256}, {1, 6, 2}, {7, 3, 256}, {37, 5, 3}, {40, 4, 256}};
     for (const Mask& mask : kMasks) {
+        const int kMargin = std::max(mask.width, mask.height);
         const int anchors[][2] = {{0, 0}, {mask.width / 2, mask.height / 2}, {mask.width - 1, mask.height - 1},
                                   {mask.width - 1, 0}};
         for (const auto& anchor : anchors) {
