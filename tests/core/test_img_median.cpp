@@ -60,6 +60,34 @@ TEST_P(ImgMedian, OneColumnGeneralMedianWithoutMemoryFailsBeforeWriting)
     EXPECT_TRUE(dst.Untouched());
 }
 
+// Contiguous rows are copied as one run, and regions above 128 KiB with streaming stores.
+TEST_P(ImgMedian, OneByOneMaskCopiesTheRegion)
+{
+    const struct {
+        int width, height, srcPadding, dstPadding, dstOffset;
+    } cases[] = {
+        {9, 3, 0, 0, 0}, {37, 5, 0, 0, 3}, {200, 2, 3, 0, 5}, {600, 300, 0, 0, 1}, {600, 300, 11, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " padding " << c.srcPadding << "/"
+                                          << c.dstPadding << " dst +" << c.dstOffset);
+        const TightPlane src(c.width, c.height, c.width + c.srcPadding, c.width + c.height);
+        const int dstStep = c.width + c.dstPadding;
+        GuardedFrame dst(c.dstOffset + dstStep * (c.height - 1) + c.width, 1);
+        ASSERT_EQ(ImgMedianFilter8u(src.bytes.data(), src.step, dst.Data() + c.dstOffset, dstStep, c.width,
+                                    c.height, 1, 1, 0, 0),
+                  IMG_OK);
+        EXPECT_TRUE(dst.GuardsIntact());
+        const BYTE* out = dst.Row(0) + c.dstOffset;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(out[dstStep * y + x], src.Sample(x, y)) << x << "," << y;
+            for (int x = c.width; x < dstStep && y + 1 < c.height; ++x)
+                ASSERT_EQ(out[dstStep * y + x], GuardedFrame::kGuard) << "padding " << x << "," << y;
+        }
+    }
+}
+
 // The column and row routines repeat the entry's checks and accept their own shapes only.
 TEST(ImgMedianShapeRoutines, OwnChecksAndShapes)
 {
