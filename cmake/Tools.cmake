@@ -6,3 +6,8 @@ target_include_directories(nembrill_play PRIVATE ${PROJECT_SOURCE_DIR}/include)
 target_link_libraries(nembrill_play PRIVATE gdi32 user32)
 add_dependencies(nembrill_play NembrillV2)
 nembrill_warnings(nembrill_play)
+
+# The main job end to end on a few frames: it must present them and write its picture.
+add_test(NAME main_job
+  COMMAND ${CMAKE_COMMAND} -DPLAYER=$<TARGET_FILE:nembrill_play> -DWORKDIR=${CMAKE_BINARY_DIR}
+          -P ${PROJECT_SOURCE_DIR}/tools/CheckMainJob.cmake)

@@ -1,0 +1,16 @@
+# Runs nembrill_play under wine on a few frames and checks the picture it saved.
+set(bmp ${WORKDIR}/main-job-test.bmp)
+file(REMOVE ${bmp})
+execute_process(COMMAND wine ${PLAYER} ${bmp} --frames 4
+  WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "nembrill_play failed with ${result}:\n${output}\n${errors}")
+endif()
+if(NOT output MATCHES "presented 4 frames")
+  message(FATAL_ERROR "nembrill_play did not present its frames:\n${output}")
+endif()
+file(READ ${bmp} header LIMIT 2 HEX)
+if(NOT header STREQUAL "424d")
+  message(FATAL_ERROR "no BMP written to ${bmp}")
+endif()
+message(STATUS "${output}")
