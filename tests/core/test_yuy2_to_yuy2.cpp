@@ -407,6 +407,23 @@ TEST(Yuy2ToYuy2Average, ZeroSizesWriteNothing)
     }
 }
 
+// The MMX kernels, and the 16-byte ones that hand leftovers to them, leave the x87 unit usable.
+TEST(Yuy2ToYuy2Average, FloatingPointWorksAfterEverySimdKernel)
+{
+    CQZ_Scale engine;
+    for (const AverageKernel& k : kAverageKernels) {
+        if (k.group == 0)
+            continue;
+        const int width = 2 * (k.group + k.mmxGroup) + 3;
+        PlacedSource src(2 * k.hf * width, 2 * k.vf, 0, 0);
+        src.FillNoise(11);
+        PlacedDestination dst(2 * width, 2, 0, 0);
+        k.fn(engine, src.Data(), 0, dst.Data(), width, 2, 0);
+        volatile long double x87 = 1.25L;
+        EXPECT_EQ(x87 * 3 + 0.5L, 4.25L) << k.name;
+    }
+}
+
 // Every SIMD kernel of the 16-byte tiers, by mode.
 const ScaleKernelFn kSse2Sse3Ssse3[][3] = {
     {&Yuy2ToYuy2_Half_SSE2, &Yuy2ToYuy2_Half_SSE3, &Yuy2ToYuy2_Half_SSSE3},
