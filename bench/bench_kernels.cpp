@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RegisteredKernels.h"
 #include "engine/CQZ_Scale.h"
 
 namespace {
@@ -64,22 +65,15 @@ bool IsBenchedHere(const KernelEntry& entry)
 
 int RegisterKernelBenchmarks()
 {
-    size_t familyCount = 0;
-    const KernelFamily* const* families = RegisteredKernelFamilies(&familyCount);
-    for (size_t f = 0; f < familyCount; ++f) {
-        for (const KernelTierList& tier : families[f]->tiers) {
-            for (size_t i = 0; i < tier.count; ++i) {
-                const KernelEntry& entry = tier.entries[i];
-                if (!IsBenchedHere(entry))
-                    continue;
-                for (FrameSize size : kSourceSizes) {
-                    const std::string name = std::string(entry.name) + "/" + std::to_string(size.width) + "x"
-                        + std::to_string(size.height);
-                    benchmark::RegisterBenchmark(name.c_str(), RunKernel, entry, size);
-                }
-            }
+    ForEachRegisteredKernel([](const KernelEntry& entry) {
+        if (!IsBenchedHere(entry))
+            return;
+        for (FrameSize size : kSourceSizes) {
+            const std::string name = std::string(entry.name) + "/" + std::to_string(size.width) + "x"
+                + std::to_string(size.height);
+            benchmark::RegisterBenchmark(name.c_str(), RunKernel, entry, size);
         }
-    }
+    });
     return 0;
 }
 

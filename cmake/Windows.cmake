@@ -61,3 +61,5 @@ add_dependencies(host_load_unload NembrillV2)
 add_test(NAME debugger_output
   COMMAND ${CMAKE_COMMAND} -DWINE=wine -DHOST=$<TARGET_FILE:host_load_unload> -DWORKDIR=${CMAKE_BINARY_DIR}
           -P ${PROJECT_SOURCE_DIR}/tests/hosts/CheckDebugOutput.cmake)
+include(cmake/RenderTests.cmake)
+include(cmake/Tools.cmake)

@@ -1,9 +1,11 @@
 #include "engine/CQZ_Scale.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/AlignedAlloc.h"
+#include "engine/AnyRatioKernels.h"
 #include "engine/CpuFeatures.h"
 
 namespace {
@@ -16,6 +18,12 @@ int ScaledBytesPerPixel(PixelFormat format)
     case PF_RGB32: return 4;
     default: return 0;
     }
+}
+
+// The formats whose SCALE_ANY cells hold a kernel in both filter rows.
+bool HasAnyRatioKernel(PixelFormat format)
+{
+    return format == PF_YUY2 || format == PF_RGB24 || format == PF_RGB32;
 }
 
 int RoundDownTo16(int size)
@@ -38,7 +46,7 @@ CQZ_Scale::CQZ_Scale()
       m_srcWidth(0), m_srcHeight(0), m_dstWidth(0), m_dstHeight(0),
       m_hasMMX(false), m_hasSSE2(false),
       m_pairTable(nullptr), m_simdRowIndex(nullptr), m_simdRowFrac(nullptr),
-      m_lumaLine(nullptr), m_chromaLine(nullptr)
+      m_lumaLine(nullptr), m_chromaLine(nullptr), m_tableKind(RESAMPLE_TABLES_NONE)
 {
     bool tiers[CPU_TIER_COUNT];
     CpuTiersFromLeaf1(QueryCpuidLeaf1(), tiers);
@@ -47,16 +55,9 @@ CQZ_Scale::CQZ_Scale()
 
 CQZ_Scale::~CQZ_Scale()
 {
-    AlignedFreeAndClear(m_rowIndex);
-    AlignedFreeAndClear(m_rowFrac);
-    AlignedFreeAndClear(m_colIndex);
-    AlignedFreeAndClear(m_colFrac);
-    AlignedFreeAndClear(m_pairTable);
-    AlignedFreeAndClear(m_lumaLine);
-    AlignedFreeAndClear(m_chromaLine);
-    AlignedFreeAndClear(m_simdRowIndex);
-    AlignedFreeAndClear(m_simdRowFrac);
-    m_srcWidth = m_srcHeight = m_dstWidth = m_dstHeight = 0;
+    FreeIndexTables();
+    FreeSimdTables();
+    SetGeometryCache(RESAMPLE_TABLES_NONE, 0, 0, 0, 0);
 }
 
 bool IsTableIndex(ScaleFilter filter, PixelFormat format, ScaleMode mode)
@@ -144,9 +145,49 @@ int CQZ_Scale::ScaleAligned(const BYTE* src, int srcWidth, int srcHeight, int sr
     return result;
 }
 
-int CQZ_Scale::ScaleAtAnyRatio(const BYTE*, int, int, int, BYTE*, int, int, int, PixelFormat, ScaleFilter)
+void CQZ_Scale::SetGeometryCache(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth, int dstHeight)
 {
-    return 0;
+    m_tableKind = kind;
+    m_srcWidth = srcWidth;
+    m_srcHeight = srcHeight;
+    m_dstWidth = dstWidth;
+    m_dstHeight = dstHeight;
+}
+
+bool CQZ_Scale::CacheDescribes(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth,
+                               int dstHeight) const
+{
+    return m_tableKind == kind && m_srcWidth == srcWidth && m_srcHeight == srcHeight && m_dstWidth == dstWidth
+        && m_dstHeight == dstHeight;
+}
+
+// The tables the SCALE_ANY cell of this format and filter reads.
+CQZ_Scale::ResampleTables CQZ_Scale::TablesNeeded(PixelFormat format, ScaleFilter filter) const
+{
+    const bool simdCell = filter == FILTER_AVERAGE && format == PF_YUY2
+        && m_kernelTable[FILTER_AVERAGE][PF_YUY2][PF_YUY2][SCALE_ANY] == &Yuy2ToYuy2_Any_MMX;
+    return simdCell ? RESAMPLE_TABLES_SIMD : RESAMPLE_TABLES_INDEX;
+}
+
+int CQZ_Scale::ScaleAtAnyRatio(const BYTE* src, int srcWidth, int srcHeight, int srcPitch,
+                               BYTE* dst, int dstWidth, int dstHeight, int dstPitch,
+                               PixelFormat format, ScaleFilter filter)
+{
+    if (filter == FILTER_AVERAGE && !HasAnyRatioKernel(format))
+        return 0;
+    const int rows = std::abs(dstHeight);
+    const ResampleTables kind = TablesNeeded(format, filter);
+    if (!CacheDescribes(kind, srcWidth, srcHeight, dstWidth, rows)) {
+        const bool built = kind == RESAMPLE_TABLES_SIMD
+            ? PrepareResampleTablesSimd(srcWidth, srcHeight, dstWidth, rows)
+            : PrepareResampleTables(srcWidth, srcHeight, dstWidth, rows);
+        if (!built)
+            return 0;
+    }
+    if (!HasAnyRatioKernel(format))
+        return 0;
+    RunKernel(filter, format, format, SCALE_ANY, src, srcPitch, dst, 0, dstHeight, dstPitch);
+    return 1;
 }
 
 // Colour conversions.

@@ -52,9 +52,24 @@ public:
     BYTE* m_lumaLine;
     BYTE* m_chromaLine;
 
+    // Which tables the cached sizes describe.
+    enum ResampleTables { RESAMPLE_TABLES_NONE, RESAMPLE_TABLES_INDEX, RESAMPLE_TABLES_SIMD };
+    ResampleTables m_tableKind;
+
+    // Index tables for the scalar and nearest-neighbour kernels; dstHeight is absolute.
+    bool PrepareResampleTables(int srcWidth, int srcHeight, int dstWidth, int dstHeight);
+    // Pair and row tables with the two line buffers for Yuy2ToYuy2_Any_MMX.
+    bool PrepareResampleTablesSimd(int srcWidth, int srcHeight, int dstWidth, int dstHeight);
+
 private:
     CQZ_Scale(const CQZ_Scale&) = delete;
     CQZ_Scale& operator=(const CQZ_Scale&) = delete;
+
+    void FreeIndexTables();
+    void FreeSimdTables();
+    void SetGeometryCache(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth, int dstHeight);
+    bool CacheDescribes(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth, int dstHeight) const;
+    ResampleTables TablesNeeded(PixelFormat format, ScaleFilter filter) const;
 
     int ScaleAtAnyRatio(const BYTE* src, int srcWidth, int srcHeight, int srcPitch,
                         BYTE* dst, int dstWidth, int dstHeight, int dstPitch,

@@ -2,12 +2,16 @@
 
 extern const KernelFamily g_yuy2ToYuy2Kernels;
 extern const KernelFamily g_yuy2ToRgb32Kernels;
+extern const KernelFamily g_anyRatioKernels;
+extern const KernelFamily g_rgb24ToRgb24Kernels;
 
 namespace {
 
 const KernelFamily* const kFamilies[] = {
     &g_yuy2ToYuy2Kernels,
     &g_yuy2ToRgb32Kernels,
+    &g_anyRatioKernels,
+    &g_rgb24ToRgb24Kernels,
     nullptr,
 };
 

@@ -182,6 +182,17 @@ int32_t ImgMedianOfColumns3_Generic(const int32_t* ring)
     return Median3(largestLow, middle, smallestHigh);
 }
 
+bool IsShapeSide(int side)
+{
+    return side == 1 || side == 3 || side == 5;
+}
+
+// 10 x width + height for the special shapes; 0 sends every other mask to the general median.
+int ShapeCode(int maskWidth, int maskHeight)
+{
+    return IsShapeSide(maskWidth) && IsShapeSide(maskHeight) ? 10 * maskWidth + maskHeight : 0;
+}
+
 void Median3x3Row(const BYTE* centre, int srcStep, BYTE* out, int roiWidth)
 {
     int32_t ring[9];
@@ -221,7 +232,7 @@ ImgStatus ImgMedianFilterWith(const ImgMedianRoutines& routines, const BYTE* src
     if (anchorX < 0 || anchorX >= maskWidth || anchorY < 0 || anchorY >= maskHeight)
         return IMG_ERR_ANCHOR;
     const BYTE* centre = src + (maskWidth / 2 - anchorX) + static_cast<ptrdiff_t>(maskHeight / 2 - anchorY) * srcStep;
-    const int code = 10 * maskWidth + maskHeight;
+    const int code = ShapeCode(maskWidth, maskHeight);
     switch (code) {
     case MASK_3X3:
     case MASK_5X5:

@@ -267,13 +267,6 @@ void ImgWienerNextSums_Generic(const BYTE* enteringRow, const BYTE* leavingRow, 
     }
 }
 
-long double ImgWienerNoiseTermSingle(float noise, int maskWidth, int maskHeight)
-{
-    const float scaled = noise * 65025.0f;
-    const float byWidth = scaled * static_cast<float>(maskWidth);
-    return byWidth * static_cast<float>(maskHeight);
-}
-
 ImgStatus ImgWienerFilterWith(const ImgWienerArithmetic& arithmetic, const BYTE* src, int srcStep, BYTE* dst,
                               int dstStep, int roiWidth, int roiHeight, int maskWidth, int maskHeight, int anchorX,
                               int anchorY, float* noise, BYTE* buffer)

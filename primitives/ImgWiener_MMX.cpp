@@ -1,5 +1,6 @@
 // Row arithmetic of the adaptive noise filter for the SSE variant: integers on MMX
-// registers, single-precision SSE arithmetic; and the blocked sum of the SIMD means.
+// registers, single-precision SSE arithmetic; and the noise term and blocked sum that
+// every SIMD variant uses.
 #include <cstdint>
 #include <cstring>
 #include <xmmintrin.h>
@@ -112,6 +113,15 @@ void ImgWienerApply_SSE(const BYTE* pixels, const float* meanRow, const float* v
         const int value = _mm_cvtss_si32(ExactOutput(meanRow + x, varianceRow + x, pixels[x], n));
         out[x] = static_cast<BYTE>(value < 0 ? 0 : value > 255 ? 255 : value);
     }
+}
+
+// On SSE registers, so that every product is rounded to single precision also where
+// plain code would keep x87 intermediates.
+long double ImgWienerNoiseTermSingle(float noise, int maskWidth, int maskHeight)
+{
+    const __m128 scaled = _mm_mul_ss(_mm_set_ss(noise), _mm_set_ss(65025.0f));
+    const __m128 byWidth = _mm_mul_ss(scaled, _mm_cvtsi32_ss(_mm_setzero_ps(), maskWidth));
+    return _mm_cvtss_f32(_mm_mul_ss(byWidth, _mm_cvtsi32_ss(_mm_setzero_ps(), maskHeight)));
 }
 
 // Elements before the first 16-byte boundary one by one; then blocks of 32768 summed in

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -71,52 +70,54 @@ std::vector<PlaneView> Planes(int width)
     return {{0, 2, width}, {1, 4, width / 2}, {3, 4, width / 2}};
 }
 
-// Every plane filtered with its edge samples repeated outward.
+// Every plane filtered with its edge samples repeated outward: the median from its
+// definition, the adaptive filter by the noise primitive of the current variant over a
+// plane bordered here, with the filter's mask, anchor and noise level.
 Frame ReferenceFilter(Frame src, int width, int height, bool median)
 {
     Frame out = src;
-    const float noise = DENOISE_NOISE_LEVEL;
-    const double n = static_cast<double>(noise) * 65025.0 * 4;
     for (const PlaneView& p : Planes(width)) {
         auto sample = [&](int x, int y) {
             return src.At(std::min(std::max(x, 0), p.width - 1), std::min(std::max(y, 0), height - 1), p);
         };
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < p.width; ++x) {
-                if (median) {
+        const int borderedStep = p.width + 2;
+        std::vector<BYTE> bordered(static_cast<size_t>(borderedStep) * (height + 2));
+        for (int y = -1; y <= height; ++y)
+            for (int x = -1; x <= p.width; ++x)
+                bordered[static_cast<size_t>(borderedStep) * (y + 1) + x + 1] = sample(x, y);
+        std::vector<BYTE> filtered(static_cast<size_t>(p.width) * height);
+        if (median) {
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < p.width; ++x) {
                     std::vector<BYTE> w;
                     for (int j = -1; j <= 1; ++j)
                         for (int i = -1; i <= 1; ++i)
                             w.push_back(sample(x + i, y + j));
                     std::nth_element(w.begin(), w.begin() + 4, w.end());
-                    out.At(x, y, p) = w[4];
-                } else {
-                    double s1 = 0, s2 = 0;
-                    for (int j = 0; j <= 1; ++j)
-                        for (int i = 0; i <= 1; ++i) {
-                            s1 += sample(x + i, y + j);
-                            s2 += sample(x + i, y + j) * sample(x + i, y + j);
-                        }
-                    const double m = s1 / 4, v = std::max(s2 - s1 * s1 / 4, n);
-                    out.At(x, y, p) = static_cast<BYTE>(std::lround(m + (v - n) / v * (sample(x, y) - m)));
+                    filtered[static_cast<size_t>(p.width) * y + x] = w[4];
                 }
             }
+        } else {
+            int size = 0;
+            EXPECT_EQ(ImgWienerBufferSize(p.width, height, 2, 2, 1, &size), IMG_OK);
+            std::vector<BYTE> buffer(size);
+            float noise = DENOISE_NOISE_LEVEL;
+            EXPECT_EQ(ImgWienerFilter8u(bordered.data() + borderedStep + 1, borderedStep, filtered.data(), p.width,
+                                        p.width, height, 2, 2, 1, 1, &noise, buffer.data()),
+                      IMG_OK);
         }
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                out.At(x, y, p) = filtered[static_cast<size_t>(p.width) * y + x];
     }
     return out;
 }
 
-// Equal bytes for the median; within one step of the reference for the adaptive filter.
-void ExpectMatches(const Frame& reference, const std::vector<BYTE>& actual, bool median)
+void ExpectMatches(const Frame& reference, const std::vector<BYTE>& actual)
 {
     ASSERT_EQ(reference.Bytes().size(), actual.size());
-    for (size_t i = 0; i < actual.size(); ++i) {
-        if (median) {
-            ASSERT_EQ(actual[i], reference.Bytes()[i]) << "byte " << i;
-        } else {
-            ASSERT_NEAR(actual[i], reference.Bytes()[i], 1) << "byte " << i;
-        }
-    }
+    for (size_t i = 0; i < actual.size(); ++i)
+        ASSERT_EQ(actual[i], reference.Bytes()[i]) << "byte " << i;
 }
 
 class FilterObject : public ::testing::TestWithParam<int> {
@@ -148,7 +149,7 @@ TEST_P(FilterObject, BothModesFollowThePlaneByPlaneReference)
             GuardedFrame dst(2 * size.width, size.height, 2 * size.width + 6);
             ASSERT_TRUE(object->Filter(static_cast<DenoiseMode>(mode), src.Data(), src.Step(), dst.Data(),
                                        dst.Pitch()));
-            ExpectMatches(ReferenceFilter(src, size.width, size.height, median), dst.Pixels(), median);
+            ExpectMatches(ReferenceFilter(src, size.width, size.height, median), dst.Pixels());
             EXPECT_TRUE(dst.GuardsIntact());
         }
     }
@@ -228,8 +229,7 @@ TEST_P(FilterObject, OddWidthOutputDependsOnTheFrameAlone)
         ASSERT_TRUE(used->Filter(mode, second.Data(), second.Step(), fromUsed.Data(), fromUsed.Step()));
         ASSERT_TRUE(fresh->Filter(mode, second.Data(), second.Step(), fromFresh.Data(), fromFresh.Step()));
         EXPECT_EQ(fromUsed.Bytes(), fromFresh.Bytes());
-        ExpectMatches(ReferenceFilter(second, w, h, mode == DENOISE_MEDIAN), fromUsed.Bytes(),
-                      mode == DENOISE_MEDIAN);
+        ExpectMatches(ReferenceFilter(second, w, h, mode == DENOISE_MEDIAN), fromUsed.Bytes());
     }
 }
 

@@ -60,6 +60,34 @@ TEST_P(ImgMedian, OneColumnGeneralMedianWithoutMemoryFailsBeforeWriting)
     EXPECT_TRUE(dst.Untouched());
 }
 
+// Contiguous rows are copied as one run, and regions above 128 KiB with streaming stores.
+TEST_P(ImgMedian, OneByOneMaskCopiesTheRegion)
+{
+    const struct {
+        int width, height, srcPadding, dstPadding, dstOffset;
+    } cases[] = {
+        {9, 3, 0, 0, 0}, {37, 5, 0, 0, 3}, {200, 2, 3, 0, 5}, {600, 300, 0, 0, 1}, {600, 300, 11, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " padding " << c.srcPadding << "/"
+                                          << c.dstPadding << " dst +" << c.dstOffset);
+        const TightPlane src(c.width, c.height, c.width + c.srcPadding, c.width + c.height);
+        const int dstStep = c.width + c.dstPadding;
+        GuardedFrame dst(c.dstOffset + dstStep * (c.height - 1) + c.width, 1);
+        ASSERT_EQ(ImgMedianFilter8u(src.bytes.data(), src.step, dst.Data() + c.dstOffset, dstStep, c.width,
+                                    c.height, 1, 1, 0, 0),
+                  IMG_OK);
+        EXPECT_TRUE(dst.GuardsIntact());
+        const BYTE* out = dst.Row(0) + c.dstOffset;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(out[dstStep * y + x], src.Sample(x, y)) << x << "," << y;
+            for (int x = c.width; x < dstStep && y + 1 < c.height; ++x)
+                ASSERT_EQ(out[dstStep * y + x], GuardedFrame::kGuard) << "padding " << x << "," << y;
+        }
+    }
+}
+
 // The column and row routines repeat the entry's checks and accept their own shapes only.
 TEST(ImgMedianShapeRoutines, OwnChecksAndShapes)
 {
@@ -83,9 +111,11 @@ struct Mask {
     int width, height;
 };
 
-// The special shapes, the bubble-sort columns and the histogram shapes.
-const Mask kMasks[] = {{1, 1}, {1, 3}, {1, 5}, {3, 1}, {5, 1}, {3, 3}, {5, 5},
-                       {1, 7}, {1, 9}, {7, 1}, {3, 5}, {5, 3}, {7, 7}};
+// The special shapes, the bubble-sort columns and the histogram shapes, with the masks
+// whose 10 x width + height equals the code of a special shape.
+const Mask kMasks[] = {{1, 1},  {1, 3},  {1, 5},  {3, 1},  {5, 1},  {3, 3},  {5, 5},  {1, 7},
+                       {1, 9},  {7, 1},  {3, 5},  {5, 3},  {7, 7},  {1, 21}, {1, 23}, {3, 21},
+                       {1, 41}, {3, 25}, {1, 45}};
 
 std::vector<BYTE> BruteForceMedian(const TightPlane& src, int roiX, int roiY, int width, int height, Mask mask,
                                    int anchorX, int anchorY)
@@ -114,11 +144,11 @@ void Quantise(TightPlane& plane, int levels)
 
 TEST_P(ImgMedian, EveryShapeAndAnchorGivesTheExactMedian)
 {
-    const int kMargin = 8;
     const struct {
         int width, height, levels;
     } regions[] = {{1, 1, 256}, {1, 6, 2}, {7, 3, 256}, {37, 5, 3}, {40, 4, 256}};
     for (const Mask& mask : kMasks) {
+        const int kMargin = std::max(mask.width, mask.height);
         const int anchors[][2] = {{0, 0}, {mask.width / 2, mask.height / 2}, {mask.width - 1, mask.height - 1},
                                   {mask.width - 1, 0}};
         for (const auto& anchor : anchors) {

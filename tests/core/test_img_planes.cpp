@@ -197,6 +197,28 @@ TEST(ImgRowCopySse2, EveryLengthAndAlignmentWithAndWithoutStreaming)
     }
 }
 
+// A destination 16 to 320 bytes past the source modulo 64 KiB takes ordinary stores even
+// when streaming is asked for; either side of that window streams. The bytes are the same.
+TEST(ImgRowCopySse2, DestinationsCloseBehindTheSourceModulo64K)
+{
+    const int kMaxLength = 200;
+    const int kWindow = 65536;
+    std::vector<BYTE> buffer(2 * kWindow + 2 * kMaxLength);
+    for (size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = static_cast<BYTE>(i * 13 + 5);
+    const BYTE* src = buffer.data();
+    for (int distance : {15, 16, 17, 100, 320, 321}) {
+        for (int length : {64, 65, 127, 200}) {
+            SCOPED_TRACE(::testing::Message() << "distance " << distance << " length " << length);
+            BYTE* dst = buffer.data() + kWindow + distance;
+            memset(dst, 0xA5, length + 1);
+            ImgRowCopy_SSE2(src, dst, length, 1);
+            ASSERT_EQ(memcmp(dst, src, length), 0);
+            EXPECT_EQ(dst[length], 0xA5);
+        }
+    }
+}
+
 // ---- YUY2 split and merge
 
 struct Planes422 {

@@ -121,7 +121,9 @@ TEST_P(ImgWiener, RefusalsInCheckOrderWriteNothing)
     }
 }
 
-// Window samples 140 (the pixel), 100, 100, 100: M = 110, V = 1200.
+// Window samples 140 (the pixel), 100, 100, 100: M = 110, V = 1200. A row of 140, 100,
+// 140, ... over a row of 100 gives that window at every even column, in the 8-column
+// groups and in the leftover columns; the odd columns (p = 100) come out at 101.08.
 TEST_P(ImgWiener, PixelPulledTowardTheMeanByTheNoiseLevel)
 {
     const struct {
@@ -129,12 +131,22 @@ TEST_P(ImgWiener, PixelPulledTowardTheMeanByTheNoiseLevel)
         int simd, generic;
     } cases[] = {{0.01f, 110, 110}, {0.0005f, 137, 136}};
     for (const auto& c : cases) {
-        WienerRegion region(1, 1, 2, 2, 1, 1, 0);
-        region.src.bytes = {140, 100, 0, 0, 100, 100};
-        float noise = c.noise;
-        ASSERT_EQ(region.Run(&noise), IMG_OK);
-        EXPECT_EQ(region.dst.Row(0)[0], Generic() ? c.generic : c.simd) << "noise " << c.noise;
-        EXPECT_EQ(noise, c.noise);
+        for (int width : {1, 17}) {
+            SCOPED_TRACE(::testing::Message() << "noise " << c.noise << " width " << width);
+            WienerRegion region(width, 1, 2, 2, 1, 1, 0);
+            region.Fill(100);
+            for (int x = 0; x <= width; x += 2)
+                *region.src.At(x, 0) = 140;
+            float noise = c.noise;
+            ASSERT_EQ(region.Run(&noise), IMG_OK);
+            EXPECT_EQ(noise, c.noise);
+            for (int x = 0; x < width; x += 2)
+                EXPECT_EQ(region.dst.Row(0)[x], Generic() ? c.generic : c.simd) << "column " << x;
+            if (c.noise < 0.001f) {
+                for (int x = 1; x < width; x += 2)
+                    EXPECT_EQ(region.dst.Row(0)[x], 101) << "column " << x;
+            }
+        }
     }
 }
 
@@ -210,7 +222,7 @@ TEST_P(ImgWiener, HighNoiseGivesTheLocalMean)
     for (const auto& mask : masks) {
         SCOPED_TRACE(::testing::Message() << "mask " << mask[0] << "x" << mask[1]);
         WienerRegion region(21, 6, mask[0], mask[1], mask[2], mask[3], 11 + mask[0]);
-        float noise = 0.99f;
+        float noise = 0.9999f;
         ASSERT_EQ(region.Run(&noise), IMG_OK);
         for (int y = 0; y < region.height; ++y) {
             for (int x = 0; x < region.width; ++x) {

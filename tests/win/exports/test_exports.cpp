@@ -2,6 +2,8 @@
 // ordinal, factories and release functions keyed by the interface version codes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "win/HostLibrary.h"
 
 namespace {
@@ -64,6 +66,24 @@ TEST_F(Exports, ReleaseWithAnotherCodeLeavesTheObjectUsable)
     EXPECT_EQ(scale->Scale(src, 2, 2, 0, dst, 2, 2, 0, PF_YV12, FILTER_AVERAGE), 1);
     EXPECT_EQ(dst[0], 9);
     EXPECT_EQ(scale->Scale(src, 2, 2, 0, dst, 2, 2, 0, PF_NONE, FILTER_AVERAGE), 0);
+    EXPECT_EQ(release(scale, QZSCALE_VERSION), 1);
+}
+
+TEST_F(Exports, ScalesAFrameAtAnyRatio)
+{
+    IQZ_Scale* scale = static_cast<IQZ_Scale*>(create(QZSCALE_VERSION));
+    ASSERT_NE(scale, nullptr);
+    std::vector<BYTE> red;
+    for (int i = 0; i < 3 * 3; ++i)
+        red.insert(red.end(), {0, 0, 255});
+    std::vector<BYTE> dst(5 * 4 * 3, 0x11);
+    for (ScaleFilter filter : {FILTER_DROP, FILTER_AVERAGE}) {
+        EXPECT_EQ(scale->Scale(red.data(), 3, 3, 0, dst.data(), 5, 4, 0, PF_RGB24, filter), 1);
+        for (size_t i = 0; i < dst.size(); i += 3) {
+            EXPECT_EQ(dst[i], 0) << i;
+            EXPECT_EQ(dst[i + 2], 255) << i;
+        }
+    }
     EXPECT_EQ(release(scale, QZSCALE_VERSION), 1);
 }
 

@@ -1,0 +1,21 @@
+// Bilinear SCALE_ANY kernels over the engine's resampler tables and cached sizes.
+#ifndef NEMBRILL_ENGINE_ANYRATIOKERNELS_H
+#define NEMBRILL_ENGINE_ANYRATIOKERNELS_H
+
+#include "engine/KernelTable.h"
+
+#define ANY_RATIO_KERNEL(name) \
+    void name(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+
+// Index tables.
+ANY_RATIO_KERNEL(Yuy2ToYuy2_Any);
+ANY_RATIO_KERNEL(Rgb24ToRgb24_Any);
+ANY_RATIO_KERNEL(Rgb24ToRgb32_Any);
+ANY_RATIO_KERNEL(Rgb24ToRgb565_Any);
+
+// SIMD tables and line buffers.
+ANY_RATIO_KERNEL(Yuy2ToYuy2_Any_MMX);
+
+#undef ANY_RATIO_KERNEL
+
+#endif

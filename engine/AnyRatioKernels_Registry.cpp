@@ -1,0 +1,26 @@
+// The bilinear SCALE_ANY cells; the RGB555 source rows hold the kernels of RGB24 and YUY2.
+#include "engine/AnyRatioKernels.h"
+
+namespace {
+
+const KernelEntry kScalar[] = {
+    KERNEL_CELL(FILTER_AVERAGE, PF_RGB555, PF_RGB565, SCALE_ANY, Rgb24ToRgb565_Any),
+    KERNEL_CELL(FILTER_AVERAGE, PF_RGB555, PF_YUY2, SCALE_ANY, Yuy2ToYuy2_Any),
+    KERNEL_CELL(FILTER_AVERAGE, PF_RGB555, PF_RGB24, SCALE_ANY, Rgb24ToRgb24_Any),
+    KERNEL_CELL(FILTER_AVERAGE, PF_RGB555, PF_RGB32, SCALE_ANY, Rgb24ToRgb32_Any),
+    KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_YUY2, SCALE_ANY, Yuy2ToYuy2_Any),
+    KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB565, SCALE_ANY, Rgb24ToRgb565_Any),
+    KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB24, SCALE_ANY, Rgb24ToRgb24_Any),
+    KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB32, SCALE_ANY, Rgb24ToRgb32_Any),
+};
+
+const KernelEntry kMmx[] = {
+    KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_YUY2, SCALE_ANY, Yuy2ToYuy2_Any_MMX),
+};
+
+} // namespace
+
+extern const KernelFamily g_anyRatioKernels = {
+    "AnyRatio",
+    {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), NO_KERNEL_TIER, NO_KERNEL_TIER, NO_KERNEL_TIER},
+};

@@ -1,0 +1,3 @@
+#include "render/DisplayApi.h"
+
+DISPLAY_API g_displayApi = {&DirectDrawEnumerateExA, &DirectDrawCreateEx, &GetMonitorInfoA};

@@ -1,0 +1,389 @@
+// The bilinear SCALE_ANY kernels against the arithmetic of their tables, with guarded
+// destinations, exact-size sources, flips and padded pitches.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/AnyRatioKernels.h"
+#include "engine/Resampler.h"
+#include "support/CpuOverride.h"
+#include "support/Frames.h"
+
+namespace {
+
+struct Geometry {
+    int srcWidth, srcHeight, dstWidth, dstHeight;
+};
+
+const Geometry kGeometries[] = {
+    {4, 3, 8, 7},    {8, 8, 3, 3},   {5, 4, 5, 7},    {3, 2, 8, 5},  {1, 1, 3, 2},   {7, 1, 4, 3},
+    {17, 9, 6, 4},   {33, 5, 40, 3}, {40, 7, 17, 11}, {2, 6, 1, 1},  {9, 13, 31, 2}, {64, 3, 23, 5},
+};
+
+struct Layout {
+    bool flip;
+    int srcPadding;
+    int dstPadding;
+};
+
+const Layout kLayouts[] = {{false, 0, 0}, {true, 0, 0}, {false, 5, 3}, {true, 16, 7}};
+
+int PitchFor(int rowBytes, int padding)
+{
+    return padding ? rowBytes + padding : 0;
+}
+
+// Bilinear sample of the index tables, neighbours taken inside the row only.
+int Blend(const BYTE* r0, const BYTE* r1, int s, int s1, int h, int v)
+{
+    return ((r0[s] * (256 - h) + r0[s1] * h) * (256 - v) + (r1[s] * (256 - h) + r1[s1] * h) * v) >> 16;
+}
+
+struct Rows {
+    const BYTE* upper;
+    const BYTE* lower;
+    int weight;
+};
+
+Rows IndexRows(const CQZ_Scale& engine, const SourceFrame& src, int pitch, bool flip, int j)
+{
+    const int last = engine.m_srcHeight - 1;
+    const int r = engine.m_rowIndex[j];
+    const int r1 = r < last ? r + 1 : r;
+    const BYTE* base = src.Data();
+    auto row = [&](int k) { return base + static_cast<ptrdiff_t>(pitch) * (flip ? last - k : k); };
+    return Rows{row(r), row(r1), engine.m_rowFrac[j]};
+}
+
+// B, G, R of every destination pixel.
+std::vector<int> ReferenceRgb24(const CQZ_Scale& engine, const SourceFrame& src, int pitch, bool flip)
+{
+    std::vector<int> bgr;
+    for (int j = 0; j < engine.m_dstHeight; ++j) {
+        const Rows rows = IndexRows(engine, src, pitch, flip, j);
+        for (int k = 0; k < engine.m_dstWidth; ++k) {
+            const int c = engine.m_colIndex[k];
+            const int next = c + 1 < engine.m_srcWidth ? c + 1 : c;
+            const int h = engine.m_colFrac[k];
+            for (int ch = 0; ch < 3; ++ch)
+                bgr.push_back(Blend(rows.upper, rows.lower, 3 * c + ch, 3 * next + ch, h, rows.weight));
+        }
+    }
+    return bgr;
+}
+
+struct RgbTarget {
+    const char* name;
+    ScaleKernelFn kernel;
+    int bytesPerPixel;
+};
+
+std::vector<BYTE> Pack(const RgbTarget& target, const std::vector<int>& bgr)
+{
+    std::vector<BYTE> out;
+    for (size_t i = 0; i < bgr.size(); i += 3) {
+        const int b = bgr[i], g = bgr[i + 1], r = bgr[i + 2];
+        if (target.bytesPerPixel == 2) {
+            const int word = ((r & 0xf8) << 8) | ((g & 0xfc) << 3) | (b >> 3);
+            out.push_back(static_cast<BYTE>(word));
+            out.push_back(static_cast<BYTE>(word >> 8));
+            continue;
+        }
+        out.push_back(static_cast<BYTE>(b));
+        out.push_back(static_cast<BYTE>(g));
+        out.push_back(static_cast<BYTE>(r));
+        if (target.bytesPerPixel == 4)
+            out.push_back(0);
+    }
+    return out;
+}
+
+const RgbTarget kRgbTargets[] = {
+    {"Rgb24ToRgb24_Any", Rgb24ToRgb24_Any, 3},
+    {"Rgb24ToRgb32_Any", Rgb24ToRgb32_Any, 4},
+    {"Rgb24ToRgb565_Any", Rgb24ToRgb565_Any, 2},
+};
+
+TEST(AnyRatioRgb24, EveryDestinationFormatMatchesTheBilinearFormula)
+{
+    for (const RgbTarget& target : kRgbTargets) {
+        for (const Geometry& g : kGeometries) {
+            for (const Layout& layout : kLayouts) {
+                SCOPED_TRACE(testing::Message() << target.name << " " << g.srcWidth << "x" << g.srcHeight << " -> "
+                                                << g.dstWidth << "x" << g.dstHeight << " flip " << layout.flip
+                                                << " padding " << layout.srcPadding);
+                CQZ_Scale engine;
+                ASSERT_TRUE(engine.PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
+                const int srcPitch = PitchFor(3 * g.srcWidth, layout.srcPadding);
+                SourceFrame src(3 * g.srcWidth, g.srcHeight, srcPitch);
+                src.FillNoise(g.srcWidth * 31 + g.dstWidth);
+                const int dstPitch = PitchFor(target.bytesPerPixel * g.dstWidth, layout.dstPadding);
+                GuardedFrame dst(target.bytesPerPixel * g.dstWidth, g.dstHeight, dstPitch);
+                // Only the sign of the height and none of the width argument counts.
+                target.kernel(engine, src.Data(), srcPitch, dst.Data(), 999, layout.flip ? -1 : 1, dstPitch);
+                EXPECT_TRUE(dst.GuardsIntact());
+                EXPECT_EQ(FirstDifference(Pack(target, ReferenceRgb24(engine, src, src.Pitch(), layout.flip)),
+                                          dst.Pixels()),
+                          "");
+            }
+        }
+    }
+}
+
+TEST(AnyRatioRgb24, PureRedBecomesRgb565Red)
+{
+    CQZ_Scale engine;
+    ASSERT_TRUE(engine.PrepareResampleTables(4, 3, 7, 5));
+    SourceFrame src(12, 3);
+    for (int i = 0; i < 12 * 3; i += 3) {
+        src.MutableData()[i] = 0;
+        src.MutableData()[i + 1] = 0;
+        src.MutableData()[i + 2] = 255;
+    }
+    GuardedFrame dst(14, 5);
+    engine.RunKernel(FILTER_AVERAGE, PF_RGB24, PF_RGB565, SCALE_ANY, src.Data(), 0, dst.Data(), 0, 5, 0);
+    for (int i = 0; i < 35; ++i)
+        EXPECT_EQ(dst.Pixels()[2 * i] | dst.Pixels()[2 * i + 1] << 8, 0xF800) << i;
+}
+
+TEST(AnyRatioRgb24, LastEnlargedPixelOfAPackedRowBlendsTheLastPixelWithItself)
+{
+    CQZ_Scale engine;
+    ASSERT_TRUE(engine.PrepareResampleTables(4, 1, 8, 1));
+    SourceFrame src(12, 1);
+    src.FillNoise(3);
+    GuardedFrame dst(24, 1);
+    Rgb24ToRgb24_Any(engine, src.Data(), 0, dst.Data(), 0, 1, 0);
+    for (int ch = 0; ch < 3; ++ch)
+        EXPECT_EQ(dst.Pixels()[21 + ch], src.Data()[9 + ch]);
+}
+
+// Chroma of the pair that holds pixel c; the half pair ending a row of odd width borrows
+// the V before it, and a one-pixel row its U.
+int ChromaOffset(int c, int channel, int rowBytes)
+{
+    int s = 2 * (c & ~1) + channel;
+    if (s >= rowBytes)
+        s -= 4;
+    return s >= 0 ? s : 1;
+}
+
+std::vector<BYTE> ReferenceYuy2(const CQZ_Scale& engine, const SourceFrame& src, int pitch, bool flip)
+{
+    const int rowBytes = 2 * engine.m_srcWidth;
+    const int dstWidth = engine.m_dstWidth;
+    std::vector<BYTE> out(static_cast<size_t>(2 * dstWidth) * engine.m_dstHeight, GuardedFrame::kGuard);
+    for (int j = 0; j < engine.m_dstHeight; ++j) {
+        const Rows rows = IndexRows(engine, src, pitch, flip, j);
+        BYTE* row = out.data() + 2 * dstWidth * j;
+        for (int k = 0; k < dstWidth; ++k) {
+            const int c = engine.m_colIndex[k];
+            const int h = engine.m_colFrac[k];
+            const int s = 2 * c;
+            const int s1 = s + 2 < rowBytes ? s + 2 : s;
+            row[2 * k] = static_cast<BYTE>(Blend(rows.upper, rows.lower, s, s1, h, rows.weight));
+            if (k % 2)
+                continue;
+            for (int channel : {1, 3}) {
+                if (2 * k + channel >= 2 * dstWidth)
+                    continue;
+                const int cs = ChromaOffset(c, channel, rowBytes);
+                const int cs1 = cs + 4 < rowBytes ? cs + 4 : cs;
+                row[2 * k + channel] = static_cast<BYTE>(Blend(rows.upper, rows.lower, cs, cs1, h, rows.weight));
+            }
+        }
+    }
+    return out;
+}
+
+TEST(AnyRatioYuy2, ScalarKernelMatchesTheBilinearFormulaAndStaysInsideItsRows)
+{
+    for (const Geometry& g : kGeometries) {
+        for (const Layout& layout : kLayouts) {
+            SCOPED_TRACE(testing::Message() << g.srcWidth << "x" << g.srcHeight << " -> " << g.dstWidth << "x"
+                                            << g.dstHeight << " flip " << layout.flip << " padding "
+                                            << layout.srcPadding);
+            CQZ_Scale engine;
+            ASSERT_TRUE(engine.PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
+            const int srcPitch = PitchFor(2 * g.srcWidth, layout.srcPadding);
+            SourceFrame src(2 * g.srcWidth, g.srcHeight, srcPitch);
+            src.FillNoise(g.srcHeight * 17 + g.dstHeight);
+            const int dstPitch = PitchFor(2 * g.dstWidth, layout.dstPadding);
+            GuardedFrame dst(2 * g.dstWidth, g.dstHeight, dstPitch);
+            Yuy2ToYuy2_Any(engine, src.Data(), srcPitch, dst.Data(), 0, layout.flip ? -5 : 5, dstPitch);
+            EXPECT_TRUE(dst.GuardsIntact());
+            EXPECT_EQ(FirstDifference(ReferenceYuy2(engine, src, src.Pitch(), layout.flip), dst.Pixels()), "");
+        }
+    }
+}
+
+// The two passes of the MMX kernel: rows blended with rounding into 16-bit luma and byte
+// chroma, then each pair from the pair table, rounding again.
+std::vector<BYTE> ReferenceYuy2Simd(const CQZ_Scale& engine, const SourceFrame& src, int pitch, bool flip)
+{
+    const int srcWidth = engine.m_srcWidth;
+    const int last = engine.m_srcHeight - 1;
+    const int pairs = engine.m_dstWidth / 2;
+    const int lastPair = (srcWidth - 1) / 2;
+    const ResamplePair* table = reinterpret_cast<const ResamplePair*>(engine.m_pairTable);
+    std::vector<BYTE> out(static_cast<size_t>(2 * engine.m_dstWidth) * engine.m_dstHeight, GuardedFrame::kGuard);
+    for (int j = 0; j < engine.m_dstHeight; ++j) {
+        const int r = engine.m_simdRowIndex[j];
+        const int r1 = (j == engine.m_dstHeight - 1 || r == last) ? r : r + 1;
+        const int w = engine.m_simdRowFrac[j];
+        const BYTE* a = src.Data() + static_cast<ptrdiff_t>(pitch) * (flip ? last - r : r);
+        const BYTE* b = src.Data() + static_cast<ptrdiff_t>(pitch) * (flip ? last - r1 : r1);
+        std::vector<int> luma(srcWidth + 1, 0), u(lastPair + 1), v(lastPair + 1);
+        for (int i = 0; i < 2 * srcWidth; ++i) {
+            const int value = (a[i] * (256 - w) + b[i] * w + 128) >> 8;
+            if (i % 2 == 0)
+                luma[i / 2] = value;
+            else if (i % 4 == 1)
+                u[i / 4] = value;
+            else
+                v[i / 4] = value;
+        }
+        if (srcWidth % 2)
+            v[lastPair] = srcWidth >= 3 ? v[lastPair - 1] : u[lastPair];
+        auto blend = [](int x, int y, int weights) {
+            return (x * (weights & 0xffff) + y * (weights >> 16) + 128) >> 8;
+        };
+        BYTE* row = out.data() + 2 * engine.m_dstWidth * j;
+        for (int p = 0; p < pairs; ++p) {
+            const ResamplePair& e = table[p];
+            const int c = e.evenIndex / 2;
+            const int c1 = c < lastPair ? c + 1 : lastPair;
+            row[4 * p] = static_cast<BYTE>(blend(luma[e.evenIndex], luma[e.evenIndex + 1], e.evenLuma));
+            row[4 * p + 1] = static_cast<BYTE>(blend(u[c], u[c1], e.uWeights));
+            row[4 * p + 2] = static_cast<BYTE>(blend(luma[e.oddIndex], luma[e.oddIndex + 1], e.oddLuma));
+            row[4 * p + 3] = static_cast<BYTE>(blend(v[c], v[c1], e.vWeights));
+        }
+    }
+    return out;
+}
+
+TEST(AnyRatioYuy2, MmxKernelMatchesTheTwoPassArithmeticWithAndWithoutSse2)
+{
+    const Geometry wide[] = {{61, 5, 37, 9}, {720, 3, 640, 2}, {19, 4, 64, 3}};
+    for (CpuTier tier : {CPU_TIER_MMX, CPU_TIER_SSE2}) {
+        std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(tier);
+        ScopedCpuidOverride cpu(kTierProcessors[tier].leaf);
+        std::vector<Geometry> geometries(std::begin(kGeometries), std::end(kGeometries));
+        geometries.insert(geometries.end(), std::begin(wide), std::end(wide));
+        for (const Geometry& g : geometries) {
+            for (const Layout& layout : kLayouts) {
+                SCOPED_TRACE(testing::Message() << kTierProcessors[tier].name << " " << g.srcWidth << "x"
+                                                << g.srcHeight << " -> " << g.dstWidth << "x" << g.dstHeight
+                                                << " flip " << layout.flip << " padding " << layout.srcPadding);
+                ASSERT_TRUE(engine->PrepareResampleTablesSimd(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
+                const int srcPitch = PitchFor(2 * g.srcWidth, layout.srcPadding);
+                SourceFrame src(2 * g.srcWidth, g.srcHeight, srcPitch);
+                src.FillNoise(g.srcWidth + 5 * g.dstHeight);
+                const int dstPitch = PitchFor(2 * g.dstWidth, layout.dstPadding);
+                GuardedFrame dst(2 * g.dstWidth, g.dstHeight, dstPitch);
+                Yuy2ToYuy2_Any_MMX(*engine, src.Data(), srcPitch, dst.Data(), 0, layout.flip ? -1 : 1, dstPitch);
+                EXPECT_TRUE(dst.GuardsIntact());
+                EXPECT_EQ(FirstDifference(ReferenceYuy2Simd(*engine, src, src.Pitch(), layout.flip), dst.Pixels()),
+                          "");
+            }
+        }
+    }
+}
+
+// 720 x 576 -> 640 x 360 through Scale: the MMX cell on an MMX processor, else the scalar one.
+TEST(AnyRatioYuy2, BothTiersKeepTheFirstPixelAndTheSimdOneTheLastRow)
+{
+    SourceFrame src(2 * 720, 576);
+    src.FillNoise(11);
+    for (CpuTier tier : {CPU_TIER_SCALAR, CPU_TIER_MMX}) {
+        SCOPED_TRACE(kTierProcessors[tier].name);
+        std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(tier);
+        ScopedCpuidOverride cpu(kTierProcessors[tier].leaf);
+        GuardedFrame dst(2 * 640, 360);
+        ASSERT_EQ(engine->Scale(src.Data(), 720, 576, 0, dst.Data(), 640, 360, 0, PF_YUY2, FILTER_AVERAGE), 1);
+        EXPECT_TRUE(dst.GuardsIntact());
+        for (int i : {0, 1, 3})
+            EXPECT_EQ(dst.Row(0)[i], src.Data()[i]) << i;
+        const std::vector<BYTE> expected = tier == CPU_TIER_MMX ? ReferenceYuy2Simd(*engine, src, src.Pitch(), false)
+                                                                : ReferenceYuy2(*engine, src, src.Pitch(), false);
+        EXPECT_EQ(FirstDifference(expected, dst.Pixels()), "");
+    }
+}
+
+TEST(AnyRatioKernels, WriteNothingWithoutTables)
+{
+    const CQZ_Scale engine;
+    SourceFrame src(64, 4);
+    GuardedFrame dst(64, 4);
+    for (ScaleKernelFn kernel :
+         {Yuy2ToYuy2_Any, Yuy2ToYuy2_Any_MMX, Rgb24ToRgb24_Any, Rgb24ToRgb32_Any, Rgb24ToRgb565_Any}) {
+        kernel(engine, src.Data(), 0, dst.Data(), 8, 4, 0);
+        kernel(engine, src.Data(), 0, dst.Data(), 8, -4, 0);
+    }
+    EXPECT_TRUE(dst.Untouched());
+    EXPECT_TRUE(dst.GuardsIntact());
+}
+
+TEST(AnyRatioKernels, MmxKernelWritesNothingNarrowerThanAPair)
+{
+    std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(CPU_TIER_MMX);
+    ScopedCpuidOverride cpu(kTierProcessors[CPU_TIER_MMX].leaf);
+    ASSERT_TRUE(engine->PrepareResampleTablesSimd(6, 4, 1, 3));
+    SourceFrame src(12, 4);
+    GuardedFrame dst(2, 3);
+    Yuy2ToYuy2_Any_MMX(*engine, src.Data(), 0, dst.Data(), 0, 3, 0);
+    EXPECT_TRUE(dst.Untouched());
+}
+
+// ScaleAligned 720 x 576 into 360 x 290: a 704 x 572 crop 8 pixels right and 2 rows down,
+// resampled to 352 x 288.
+TEST(AnyRatioScaleAligned, CropsAndResamplesAt352x288)
+{
+    SourceFrame src(3 * 720, 576);
+    src.FillNoise(5);
+    CQZ_Scale engine;
+    int width = 360, height = 290;
+    GuardedFrame dst(3 * 352, 288);
+    ASSERT_EQ(engine.ScaleAligned(src.Data(), 720, 576, 0, dst.Data(), &width, &height, 0, PF_RGB24, FILTER_AVERAGE),
+              1);
+    EXPECT_EQ(width, 352);
+    EXPECT_EQ(height, 288);
+    EXPECT_EQ(engine.m_srcWidth, 704);
+    EXPECT_EQ(engine.m_srcHeight, 572);
+    EXPECT_TRUE(dst.GuardsIntact());
+
+    CQZ_Scale reference;
+    ASSERT_TRUE(reference.PrepareResampleTables(704, 572, 352, 288));
+    GuardedFrame expected(3 * 352, 288);
+    Rgb24ToRgb24_Any(reference, src.Data() + 3 * 8 + 2 * src.Pitch(), src.Pitch(), expected.Data(), 0, 288, 0);
+    EXPECT_EQ(FirstDifference(expected.Pixels(), dst.Pixels()), "");
+}
+
+// Below 16 pixels a destination size rounds to 0: the call succeeds and writes nothing.
+TEST(AnyRatioScaleAligned, SizesBelowSixteenWriteNothing)
+{
+    const struct {
+        CpuTier tier;
+        PixelFormat format;
+        int width, height;
+    } cases[] = {
+        {CPU_TIER_SCALAR, PF_RGB24, 10, 290}, {CPU_TIER_SCALAR, PF_RGB24, 360, -9},
+        {CPU_TIER_MMX, PF_YUY2, 10, 290},     {CPU_TIER_MMX, PF_YUY2, 360, 9},
+    };
+    SourceFrame src(3 * 720, 576);
+    for (const auto& c : cases) {
+        std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(c.tier);
+        ScopedCpuidOverride cpu(kTierProcessors[c.tier].leaf);
+        GuardedFrame dst(3 * 360, 290);
+        int width = c.width, height = c.height;
+        EXPECT_EQ(engine->ScaleAligned(src.Data(), 720, 576, 0, dst.Data(), &width, &height, 0, c.format,
+                                       FILTER_AVERAGE),
+                  1);
+        EXPECT_EQ(width, c.width / 16 * 16);
+        EXPECT_EQ(height, c.height / 16 * 16);
+        EXPECT_TRUE(dst.Untouched());
+        EXPECT_TRUE(dst.GuardsIntact());
+    }
+}
+
+} // namespace

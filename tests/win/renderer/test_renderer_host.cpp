@@ -1,0 +1,112 @@
+// The version-2 renderer as a host sees it: made and released through the exports, fed a
+// YUY2 frame and read back from the screen where it presented it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "NembrillV2.h"
+#include "win/HostLibrary.h"
+#include "support/ScreenCapture.h"
+
+namespace {
+
+class RendererHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(m_library.Module(), nullptr);
+        m_create = m_library.Function<PFN_QZ_CREATE>(NEMBRILL_CREATE_NAME);
+        m_release = m_library.Function<PFN_QZ_RELEASE>(NEMBRILL_RELEASE_NAME);
+        ASSERT_NE(m_create, nullptr);
+        ASSERT_NE(m_release, nullptr);
+    }
+
+    HostLibrary m_library;
+    PFN_QZ_CREATE m_create = nullptr;
+    PFN_QZ_RELEASE m_release = nullptr;
+};
+
+TEST_F(RendererHost, OrdinalsAndCodes)
+{
+    EXPECT_EQ(m_library.ByOrdinal(NEMBRILL_CREATE_ORDINAL), m_library.ByName(NEMBRILL_CREATE_NAME));
+    EXPECT_EQ(m_library.ByOrdinal(NEMBRILL_RELEASE_ORDINAL), m_library.ByName(NEMBRILL_RELEASE_NAME));
+    EXPECT_EQ(m_create(QZSCALE_VERSION), nullptr);
+    void* renderer = m_create(NEMBRILL2_VERSION);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(m_release(renderer, QZSCALE_VERSION), 0);
+    EXPECT_EQ(m_release(renderer, NEMBRILL2_VERSION), 1);
+    EXPECT_EQ(m_release(nullptr, NEMBRILL2_VERSION), 1);
+}
+
+TEST_F(RendererHost, PresentedFrameIsOnTheScreen)
+{
+    const RECT place = {300, 200, 460, 320};
+    HWND window = TestWindow::At(0, place);
+    INembrill2* renderer = static_cast<INembrill2*>(m_create(NEMBRILL2_VERSION));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->SetWindow(window), 1);
+    ASSERT_EQ(renderer->Init(), S_OK);
+    UINT key = 0;
+    ASSERT_EQ(renderer->CreateSurface(PF_YUY2, 160, 120, &key), S_OK);
+    EXPECT_EQ(key, static_cast<UINT>(FIRST_SURFACE_KEY));
+
+    // Top half white, bottom half black.
+    std::vector<BYTE> frame(160 * 120 * 2);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            frame[(y * 160 + x) * 2] = y < 60 ? 235 : 16;
+            frame[(y * 160 + x) * 2 + 1] = 128;
+        }
+    }
+    ASSERT_EQ(renderer->DrawFrame(nullptr, frame.data(), SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT, nullptr,
+                                  key),
+              S_OK);
+    const RECT client = {0, 0, 160, 120};
+    ASSERT_EQ(renderer->Present(nullptr, nullptr, &client, key), S_OK);
+    TestWindow::Settle();
+    const std::vector<DWORD> pixels = ReadScreen(TestWindow::ScreenClientRect(window));
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const int expected = y < 60 ? 255 : 0;
+            const DWORD pixel = pixels[y * 160 + x];
+            for (int shift = 0; shift < 24; shift += 8) {
+                if (std::abs(static_cast<int>((pixel >> shift) & 0xff) - expected) > 24)
+                    ++wrong;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(renderer->ReleaseAll(), 1);
+    EXPECT_EQ(m_release(renderer, NEMBRILL2_VERSION), 1);
+}
+
+TEST_F(RendererHost, ColourSlotsRunTheEngineConversions)
+{
+    INembrill2* renderer = static_cast<INembrill2*>(m_create(NEMBRILL2_VERSION));
+    ASSERT_NE(renderer, nullptr);
+    PFN_QZ_CREATE createColor = m_library.Function<PFN_QZ_CREATE>(QZCOLOR_CREATE_NAME);
+    PFN_QZ_RELEASE releaseColor = m_library.Function<PFN_QZ_RELEASE>(QZCOLOR_RELEASE_NAME);
+    IQZ_Color* color = static_cast<IQZ_Color*>(createColor(QZCOLOR_VERSION));
+    ASSERT_NE(color, nullptr);
+
+    std::vector<BYTE> yuy2(16 * 4 * 2);
+    for (size_t i = 0; i < yuy2.size(); ++i)
+        yuy2[i] = static_cast<BYTE>(i * 37 + 16);
+    std::vector<BYTE> fromRenderer(16 * 4 * 4, 0xee);
+    std::vector<BYTE> fromColor(16 * 4 * 4, 0xdd);
+    renderer->YUY2ToRGB32(yuy2.data(), fromRenderer.data(), 16, -4);
+    color->YUY2ToRGB32(yuy2.data(), fromColor.data(), 16, -4);
+    EXPECT_EQ(fromRenderer, fromColor);
+
+    std::fill(fromRenderer.begin(), fromRenderer.end(), 0xee);
+    EXPECT_EQ(renderer->Convert(CONVERT_YUY2_TO_RGB32, yuy2.data(), 0, fromRenderer.data(), 0, 16, -4), 1);
+    EXPECT_EQ(fromRenderer, fromColor);
+    EXPECT_EQ(renderer->Convert(static_cast<ColorConversion>(2), yuy2.data(), 0, fromRenderer.data(), 0, 16, 4), 0);
+    EXPECT_EQ(renderer->Convert(CONVERT_YUY2_TO_RGB32, yuy2.data(), 0, fromRenderer.data(), 0, 0, 4), 0);
+    EXPECT_EQ(releaseColor(color, QZCOLOR_VERSION), 1);
+    EXPECT_EQ(m_release(renderer, NEMBRILL2_VERSION), 1);
+}
+
+} // namespace

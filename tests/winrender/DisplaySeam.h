@@ -1,0 +1,42 @@
+// Forwarding wrappers in front of the system's DirectDraw: every DirectDraw object and
+// surface the renderer makes is the system's, seen through a wrapper that records calls and
+// can report more monitors or make chosen calls fail.
+#ifndef NEMBRILL_TESTS_RENDER_DISPLAYSEAM_H
+#define NEMBRILL_TESTS_RENDER_DISPLAYSEAM_H
+
+#include <windows.h>
+#include <ddraw.h>
+
+#include <vector>
+
+struct DisplaySeamState {
+    // When not empty, the enumeration reports the primary display driver and then one device
+    // per rectangle (instead of the system's monitor devices), each on the system's display.
+    std::vector<RECT> monitors;
+    // The next n calls of each kind fail.
+    int failLocks = 0;            // Lock: DDERR_SURFACELOST
+    int failBlts = 0;             // Blt: DDERR_SURFACELOST
+    int wrongModeTests = 0;       // TestCooperativeLevel: DDERR_WRONGMODE
+    int failSurfaceCreations = 0; // CreateSurface: DDERR_OUTOFVIDEOMEMORY
+    // Only the primary display driver is reported (one device, monitor 0).
+    bool primaryDriverOnly = false;
+    // When not 0, primary surfaces report this desktop depth.
+    DWORD desktopBits = 0;
+    // What was seen.
+    std::vector<IDirectDrawSurface7*> liveSurfaces; // the system's surfaces behind live wrappers, oldest first
+    int restores = 0;
+    int cooperativeTests = 0;
+    std::vector<std::vector<DWORD>> cooperativeLevels; // flags, per DirectDraw object made
+};
+
+class ScopedDisplaySeam {
+public:
+    ScopedDisplaySeam();
+    ~ScopedDisplaySeam();
+    ScopedDisplaySeam(const ScopedDisplaySeam&) = delete;
+    ScopedDisplaySeam& operator=(const ScopedDisplaySeam&) = delete;
+
+    DisplaySeamState& State();
+};
+
+#endif

@@ -1,0 +1,52 @@
+// A renderer on the system's DirectDraw, behind the forwarding wrappers, with a visible
+// window; made once for the tests that share it. Helpers read and write surface memory.
+#ifndef NEMBRILL_TESTS_WINRENDER_RENDERERFIXTURE_H
+#define NEMBRILL_TESTS_WINRENDER_RENDERERFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render/CNembrill2.h"
+#include "support/ScreenCapture.h"
+#include "winrender/DisplaySeam.h"
+
+// The first `rowBytes` bytes of every row of a surface.
+std::vector<std::vector<BYTE>> SurfaceRows(IDirectDrawSurface7* surface, int rowBytes);
+
+// Sets every byte of every row (over the pitch) to a value.
+void FillSurfaceBytes(IDirectDrawSurface7* surface, BYTE value);
+
+// Whether a thread other than the caller can take the renderer's lock (probed through
+// an operation that takes it).
+bool RendererLockIsFree(CNembrill2& renderer);
+
+class Renderer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new key, destroyed after the test; its surface and, for YUY2, its RGB copy.
+    UINT Create(PixelFormat format, int width, int height);
+    IDirectDrawSurface7* SurfaceOf(UINT key);
+    IDirectDrawSurface7* RgbCopyOf(UINT key);
+
+    static ScopedDisplaySeam* s_seam;
+    static CNembrill2* s_renderer;
+
+    DisplaySeamState& Seam() { return s_seam->State(); }
+    CNembrill2& renderer() { return *s_renderer; }
+    static HWND Window();
+
+private:
+    struct Made {
+        UINT key;
+        IDirectDrawSurface7* surface;
+        IDirectDrawSurface7* rgbCopy;
+    };
+    std::vector<Made> m_made;
+};
+
+#endif

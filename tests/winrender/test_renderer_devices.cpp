@@ -1,0 +1,264 @@
+// Devices: enumeration with its NULL-GUID rule, more monitors through the wrappers,
+// windows across monitors, failures inside the enumeration, recovery, and threads.
+#include "winrender/RendererFixture.h"
+
+#include <algorithm>
+
+#include "framework/Memory.h"
+
+namespace {
+
+const RECT kLeftHalf = {0, 0, 640, 512};
+const RECT kRightHalf = {640, 0, 1280, 512};
+const RECT kBottom = {0, 512, 1280, 1024};
+
+int CountMonitorRects(const MONITOR_RECT* list)
+{
+    int count = 0;
+    for (; list; list = list->pNext)
+        ++count;
+    return count;
+}
+
+// A renderer of its own, made for one test, with the given monitors behind the wrappers.
+class Monitors : public ::testing::Test {
+protected:
+    void Start(const std::vector<RECT>& monitors, const RECT& windowPlace)
+    {
+        m_seam.State().monitors = monitors;
+        m_renderer.SetWindow(TestWindow::At(1, windowPlace));
+    }
+    void TearDown() override { EXPECT_TRUE(RendererLockIsFree(m_renderer)); }
+
+    ScopedDisplaySeam m_seam;
+    CNembrill2 m_renderer;
+};
+
+TEST_F(Monitors, OnlyThePrimaryDriverGivesOneWholeScreenDevice)
+{
+    m_seam.State().primaryDriverOnly = true;
+    Start({}, {10, 10, 50, 50});
+    const MONITOR_RECT* rects = m_renderer.GetMonitorRects();
+    ASSERT_EQ(CountMonitorRects(rects), 1);
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    EXPECT_TRUE(EqualRect(&rects->rcMonitor, &screen));
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    EXPECT_EQ(CountMonitorRects(m_renderer.GetMonitorRects()), 1);
+}
+
+TEST_F(Monitors, SystemDeviceReplacesThePrimaryDriver)
+{
+    Start({}, {10, 10, 50, 50});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    const MONITOR_RECT* rects = m_renderer.GetMonitorRects();
+    EXPECT_EQ(CountMonitorRects(rects), 1);
+    ASSERT_EQ(m_seam.State().cooperativeLevels.size(), 2u); // Init, then the rebuild of GetMonitorRects
+}
+
+TEST_F(Monitors, EveryMonitorGetsADeviceAndOnlyTheFirstTheFocusWindow)
+{
+    Start({kLeftHalf, kRightHalf}, {600, 100, 700, 200});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    const std::vector<std::vector<DWORD>>& levels = m_seam.State().cooperativeLevels;
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0], (std::vector<DWORD>{DDSCL_SETFOCUSWINDOW, DDSCL_NORMAL}));
+    EXPECT_EQ(levels[1], (std::vector<DWORD>{DDSCL_NORMAL}));
+
+    const MONITOR_RECT* first = m_renderer.GetMonitorRects();
+    ASSERT_EQ(CountMonitorRects(first), 2);
+    EXPECT_TRUE(EqualRect(&first->rcMonitor, &kLeftHalf));
+    EXPECT_TRUE(EqualRect(&first->pNext->rcMonitor, &kRightHalf));
+    EXPECT_EQ(CountMonitorRects(m_renderer.GetMonitorRects()), 2);
+}
+
+TEST_F(Monitors, StraddlingWindowGetsADeviceContextPerMonitor)
+{
+    Start({kLeftHalf, kRightHalf, kBottom}, {600, 100, 700, 200});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    UINT key = 0;
+    ASSERT_EQ(m_renderer.CreateSurface(PF_RGB32, 32, 32, &key), S_OK);
+    EXPECT_TRUE(m_renderer.IsReady(key));
+
+    CSurfaceDCList list;
+    EXPECT_EQ(m_renderer.GetSurfaceDCs(nullptr, &list, key), S_OK);
+    ASSERT_EQ(list.GetCount(), 2);
+    POSITION position = list.GetHeadPosition();
+    while (position)
+        EXPECT_NE(list.GetNext(position), nullptr);
+    EXPECT_EQ(m_renderer.ReleaseSurfaceDCs(&list, key), S_OK);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(m_renderer.ReleaseSurfaceDCs(&list, key), E_FAIL);
+    EXPECT_EQ(m_renderer.GetSurfaceDCs(nullptr, nullptr, key), E_FAIL);
+    EXPECT_EQ(m_renderer.GetSurfaceDCs(nullptr, &list, 300), E_FAIL);
+    EXPECT_EQ(m_renderer.ReleaseSurfaceDCs(nullptr, key), E_FAIL);
+}
+
+TEST_F(Monitors, DrawingRunsOnTheMonitorsUnderTheWindow)
+{
+    Start({kLeftHalf, kRightHalf}, {100, 100, 200, 200});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    UINT key = 0;
+    ASSERT_EQ(m_renderer.CreateSurface(PF_YUY2, 16, 16, &key), S_OK);
+    const std::vector<IDirectDrawSurface7*> live = m_seam.State().liveSurfaces;
+    IDirectDrawSurface7* rightSurface = live.back();
+    IDirectDrawSurface7* leftSurface = live[live.size() - 3];
+    const RECT rect = {0, 0, 16, 16};
+    EXPECT_EQ(m_renderer.FillColor(nullptr, 255, 255, 255, &rect, key), S_OK);
+    EXPECT_EQ(SurfaceRows(leftSurface, 4)[0], (std::vector<BYTE>{235, 128, 235, 128}));
+    EXPECT_EQ(SurfaceRows(rightSurface, 4)[0], (std::vector<BYTE>{16, 128, 16, 128}));
+}
+
+TEST_F(Monitors, AllocationFailureEndsTheEnumerationAndFreesTheLock)
+{
+    Start({kLeftHalf, kRightHalf, kBottom}, {100, 100, 200, 200});
+    // Each record takes two allocations; the third record fails.
+    AfxFailAllocationAfter(4);
+    EXPECT_EQ(m_renderer.Init(), E_OUTOFMEMORY);
+    AfxFailAllocationAfter(-1);
+    EXPECT_FALSE(m_renderer.IsReady(2));
+    EXPECT_TRUE(RendererLockIsFree(m_renderer));
+    EXPECT_EQ(m_renderer.ReleaseAll(), 1);
+    EXPECT_EQ(CountMonitorRects(m_renderer.GetMonitorRects()), 3);
+
+    AfxFailAllocationAfter(0);
+    EXPECT_EQ(m_renderer.GetMonitorRects(), nullptr);
+    AfxFailAllocationAfter(-1);
+}
+
+TEST_F(Monitors, DevicesOnlyEnumeratedAreRebuiltBeforeUse)
+{
+    Start({}, {100, 100, 200, 200});
+    ASSERT_EQ(CountMonitorRects(m_renderer.GetMonitorRects()), 1);
+    EXPECT_EQ(m_seam.State().cooperativeLevels.size(), 0u);
+    EXPECT_FALSE(m_renderer.IsReady(2));
+    EXPECT_EQ(m_renderer.Present(nullptr, nullptr, nullptr, 2), E_FAIL);
+    EXPECT_EQ(m_renderer.DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, 2), S_OK);
+    EXPECT_EQ(m_seam.State().cooperativeLevels.size(), 1u);
+    UINT key = 0;
+    EXPECT_EQ(m_renderer.CreateSurface(PF_YUY2, 16, 16, &key), S_OK);
+    EXPECT_TRUE(m_renderer.IsReady(key));
+}
+
+TEST_F(Monitors, SixteenBitDesktopTurnsRgbRequestsIntoRgb565)
+{
+    m_seam.State().desktopBits = 16;
+    Start({}, {100, 100, 200, 200});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    for (PixelFormat format : {PF_RGB32, PF_RGB24, PF_RGB555}) {
+        UINT key = 0;
+        ASSERT_EQ(m_renderer.CreateSurface(format, 16, 8, &key), S_OK) << format;
+        EXPECT_EQ(m_renderer.GetFormat(key), PF_RGB565) << format;
+        EXPECT_TRUE(m_renderer.IsRGB(key));
+    }
+}
+
+TEST_F(Monitors, UnknownDesktopDepthRefusesSurfacesInIt)
+{
+    m_seam.State().desktopBits = 8;
+    Start({}, {100, 100, 200, 200});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    UINT key = 0;
+    EXPECT_EQ(m_renderer.CreateSurface(PF_RGB32, 16, 8, &key), E_FAIL);
+    EXPECT_EQ(m_renderer.CreateSurface(PF_YUY2, 16, 8, &key), E_FAIL);
+    EXPECT_EQ(m_renderer.FindFreeSurfaceKey(), FIRST_SURFACE_KEY);
+    EXPECT_EQ(m_renderer.CreateSurface(PF_YV12, 16, 8, &key), S_OK);
+    EXPECT_TRUE(m_renderer.IsYV12(key));
+}
+
+TEST_F(Monitors, ReleaseAllForgetsEverything)
+{
+    Start({}, {100, 100, 200, 200});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    UINT key = 0;
+    ASSERT_EQ(m_renderer.CreateSurface(PF_YUY2, 16, 16, &key), S_OK);
+    EXPECT_EQ(m_renderer.ReleaseAll(), 1);
+    EXPECT_EQ(m_renderer.GetFormat(key), PF_NONE);
+    EXPECT_FALSE(m_renderer.IsReady(key));
+    EXPECT_TRUE(m_seam.State().liveSurfaces.empty());
+    EXPECT_EQ(m_renderer.CreateSurface(PF_YUY2, 16, 16, &key), E_FAIL);
+    EXPECT_EQ(m_renderer.ReleaseAll(), 1);
+}
+
+TEST_F(Renderer, LostSurfaceIsRestored)
+{
+    const UINT key = Create(PF_YUY2, 16, 16);
+    Seam().failLocks = 1;
+    EXPECT_EQ(renderer().DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, key), S_OK);
+    EXPECT_EQ(Seam().cooperativeTests, 1);
+    EXPECT_EQ(Seam().restores, 3); // primary, surface, RGB copy
+
+    Seam().failBlts = 1;
+    EXPECT_EQ(renderer().Present(nullptr, nullptr, nullptr, key), S_OK);
+    EXPECT_EQ(Seam().restores, 6);
+
+    const UINT other = Create(PF_YUY2, 16, 16);
+    Seam().failBlts = 1;
+    EXPECT_EQ(renderer().BltSurface(nullptr, nullptr, key, other), S_OK);
+    EXPECT_EQ(Seam().restores, 9);
+    EXPECT_EQ(renderer().BltSurface(nullptr, nullptr, key, 300), E_FAIL);
+}
+
+TEST_F(Renderer, ModeChangeRebuildsEveryKey)
+{
+    const UINT yuy2 = Create(PF_YUY2, 64, 48);
+    const UINT rgb = Create(PF_RGB24, 30, 20);
+    const size_t objects = Seam().cooperativeLevels.size();
+    Seam().failLocks = 1;
+    Seam().wrongModeTests = 1;
+    EXPECT_EQ(renderer().DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, yuy2), S_OK);
+    EXPECT_EQ(Seam().cooperativeLevels.size(), objects + 1);
+    struct Expected { UINT key; PixelFormat format; int width; int height; };
+    const Expected keys[] = {{yuy2, PF_YUY2, 64, 48}, {rgb, PF_RGB32, 30, 20}};
+    for (const Expected& e : keys) {
+        EXPECT_EQ(renderer().GetFormat(e.key), e.format);
+        EXPECT_EQ(renderer().GetWidth(e.key), e.width);
+        EXPECT_EQ(renderer().GetHeight(e.key), e.height);
+        EXPECT_TRUE(renderer().IsReady(e.key));
+    }
+    EXPECT_EQ(renderer().DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, yuy2), S_OK);
+    EXPECT_EQ(renderer().Present(nullptr, nullptr, nullptr, rgb), S_OK);
+}
+
+struct Worker {
+    CNembrill2* renderer;
+    UINT key;
+    int failures;
+    static DWORD WINAPI Run(LPVOID parameter)
+    {
+        Worker* w = static_cast<Worker*>(parameter);
+        const RECT rect = {0, 0, 32, 16};
+        std::vector<BYTE> frame(64 * 48 * 2, 0x80);
+        for (int i = 0; i < 25; ++i) {
+            const HRESULT results[] = {
+                w->renderer->DrawFrame(nullptr, frame.data(), SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT,
+                                       nullptr, w->key),
+                w->renderer->FillColor(nullptr, i, 0, 0, &rect, w->key),
+                w->renderer->Present(nullptr, nullptr, &rect, w->key),
+            };
+            w->failures += static_cast<int>(std::count_if(std::begin(results), std::end(results),
+                                                          [](HRESULT hr) { return hr != S_OK; }));
+            if (w->renderer->GetWidth(w->key) != 64)
+                ++w->failures;
+        }
+        return 0;
+    }
+};
+
+TEST_F(Renderer, ThreadsShareOneRenderer)
+{
+    const UINT keys[2] = {Create(PF_YUY2, 64, 48), Create(PF_RGB32, 64, 48)};
+    Worker workers[4];
+    HANDLE threads[4];
+    for (int i = 0; i < 4; ++i) {
+        workers[i] = Worker{&renderer(), keys[i % 2], 0};
+        threads[i] = CreateThread(nullptr, 0, &Worker::Run, &workers[i], 0, nullptr);
+        ASSERT_NE(threads[i], nullptr);
+    }
+    EXPECT_EQ(WaitForMultipleObjects(4, threads, TRUE, 30000), WAIT_OBJECT_0);
+    for (int i = 0; i < 4; ++i) {
+        CloseHandle(threads[i]);
+        EXPECT_EQ(workers[i].failures, 0) << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The main job: builds NembrillV2.dll and nembrill_play, then, under wine on a private Xvfb
+# display, plays the generated test video through the version-2 renderer and saves the last
+# presented picture as a BMP. Installs the packages it needs first (as root).
+# Arguments after the script's name go to nembrill_play (e.g. --frames 300, --surface yuy2,
+# --scale 1x1, --denoise adaptive, --input clip.yuy2 720 576, --measure).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${NEMBRILL_BUILD_DIR:-$root/build}
+build="$out/windows"
+job="$out/main-job"
+
+bash "$root/scripts/install-deps.sh"
+
+cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+ninja -C "$build" nembrill_play
+
+mkdir -p "$job/wine"
+NEMBRILL_WINE_DIR="$job/wine"
+# shellcheck source=scripts/wine-session.sh
+source "$root/scripts/wine-session.sh"
+wine_session_start
+
+bmp="$job/last-frame.bmp"
+rm -f "$bmp"
+(cd "$build" && wine nembrill_play.exe "$bmp" "$@")
+wine_session_stop
+trap - EXIT
+echo "main job done: the last presented picture is $bmp"
