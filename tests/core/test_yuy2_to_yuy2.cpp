@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/AlignedAlloc.h"
 #include "engine/CQZ_Scale.h"
 #include "kernels/yuv/Yuy2ToYuy2.h"
 #include "support/CpuOverride.h"
@@ -650,38 +649,6 @@ TEST(Yuy2ToYuy2Copy, EveryOneToOneCellCopiesWholePairs)
 
 // ---- Nearest neighbour at any ratio ----
 
-// Index tables as the engine's any-ratio preparation builds them: position i x src / dst.
-void BuildIndexTable(int* index, int* frac, int srcSize, int dstSize)
-{
-    const double q = static_cast<double>(srcSize) / dstSize;
-    for (int i = 0; i < dstSize; ++i) {
-        const int p = static_cast<int>(static_cast<double>(i * 256) * q);
-        const int idx = p >> 8;
-        index[i] = idx > srcSize - 1 ? srcSize - 1 : idx;
-        frac[i] = idx > srcSize - 1 ? 256 : p - idx * 256;
-    }
-}
-
-int* AllocateInts(int count)
-{
-    return static_cast<int*>(AlignedAlloc(static_cast<size_t>(count) * sizeof(int), 16));
-}
-
-// Fills the engine's index tables and geometry cache; the engine frees them.
-void SetGeometry(CQZ_Scale& engine, int srcWidth, int srcHeight, int dstWidth, int dstHeight)
-{
-    engine.m_rowIndex = AllocateInts(dstHeight);
-    engine.m_rowFrac = AllocateInts(dstHeight);
-    engine.m_colIndex = AllocateInts(dstWidth);
-    engine.m_colFrac = AllocateInts(dstWidth);
-    BuildIndexTable(engine.m_colIndex, engine.m_colFrac, srcWidth, dstWidth);
-    BuildIndexTable(engine.m_rowIndex, engine.m_rowFrac, srcHeight, dstHeight);
-    engine.m_srcWidth = srcWidth;
-    engine.m_srcHeight = srcHeight;
-    engine.m_dstWidth = dstWidth;
-    engine.m_dstHeight = dstHeight;
-}
-
 struct Geometry {
     int srcWidth, srcHeight, dstWidth, dstHeight;
 };
@@ -724,7 +691,7 @@ TEST(Yuy2ToYuy2Nearest, MatchesTheIndexTablesOverGeometriesFlipsAndPitches)
         for (int sign : {1, -1})
             for (const Placement& placement : {kPacked, kUnalignedPitches, kNegativePitches}) {
                 CQZ_Scale engine;
-                SetGeometry(engine, g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight);
+                ASSERT_TRUE(engine.PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
                 const int srcPitch = PitchFor(placement.srcPitch, 2 * g.srcWidth);
                 const int dstPitch = PitchFor(placement.dstPitch, 2 * g.dstWidth);
                 PlacedSource src(2 * g.srcWidth, g.srcHeight, srcPitch, placement.srcMisalign);
@@ -742,7 +709,7 @@ TEST(Yuy2ToYuy2Nearest, MatchesTheIndexTablesOverGeometriesFlipsAndPitches)
 TEST(Yuy2ToYuy2Nearest, ChromaComesFromThePairOfTheFirstPixel)
 {
     CQZ_Scale engine;
-    SetGeometry(engine, 10, 1, 12, 1);
+    ASSERT_TRUE(engine.PrepareResampleTables(10, 1, 12, 1));
     ASSERT_EQ(engine.m_colIndex[4], 3);
     ASSERT_EQ(engine.m_colIndex[5], 4);
     PlacedSource src(20, 1, 0, 0);
@@ -768,7 +735,7 @@ TEST(Yuy2ToYuy2Nearest, TheLonePixelOfAnOddRowTakesVFromInsideTheRow)
     const Case cases[] = {{5, 7}, {1, 128}};
     for (const Case& c : cases) {
         CQZ_Scale engine;
-        SetGeometry(engine, c.srcWidth, 1, 10, 1);
+        ASSERT_TRUE(engine.PrepareResampleTables(c.srcWidth, 1, 10, 1));
         PlacedSource src(2 * c.srcWidth, 1, 0, 0);
         for (int b = 0; b < 2 * c.srcWidth; ++b)
             src.Row(0)[b] = static_cast<BYTE>(b);
