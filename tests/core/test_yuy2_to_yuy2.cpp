@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/AlignedAlloc.h"
 #include "engine/CQZ_Scale.h"
 #include "kernels/yuv/Yuy2ToYuy2.h"
 #include "support/CpuOverride.h"
@@ -105,12 +104,13 @@ const BYTE* RowRead(const PlacedSource& src, int sourceRows, int height, int i)
     return src.Row(height < 0 ? sourceRows - 1 - i : i);
 }
 
-enum PitchKind { PITCH_PACKED, PITCH_ALIGNED, PITCH_UNALIGNED };
+enum PitchKind { PITCH_PACKED, PITCH_NEGATIVE, PITCH_ALIGNED, PITCH_UNALIGNED };
 
-// The pitch argument: 0 for packed rows.
+// The pitch argument: 0, or any negative value, for packed rows.
 int PitchFor(PitchKind kind, int rowBytes)
 {
     switch (kind) {
+    case PITCH_NEGATIVE: return -(rowBytes + 32);
     case PITCH_ALIGNED: return (rowBytes + 31) / 16 * 16;
     case PITCH_UNALIGNED: return rowBytes + 6;
     default: return 0;
@@ -127,14 +127,18 @@ struct Placement {
 
 const Placement kAllAligned = {"all aligned", 0, PITCH_ALIGNED, 0, PITCH_ALIGNED};
 const Placement kPacked = {"packed", 0, PITCH_PACKED, 0, PITCH_PACKED};
+const Placement kUnalignedPitches = {"unaligned pitches", 3, PITCH_UNALIGNED, 2, PITCH_UNALIGNED};
+// A negative pitch means packed rows too; it is no flip.
+const Placement kNegativePitches = {"negative pitches", 0, PITCH_NEGATIVE, 0, PITCH_NEGATIVE};
 const Placement kPlacements[] = {
     kAllAligned,
     {"source misaligned", 1, PITCH_ALIGNED, 0, PITCH_ALIGNED},
     {"source pitch misaligned", 0, PITCH_UNALIGNED, 0, PITCH_ALIGNED},
     {"destination misaligned", 0, PITCH_ALIGNED, 4, PITCH_ALIGNED},
     {"destination pitch misaligned", 0, PITCH_ALIGNED, 0, PITCH_UNALIGNED},
-    {"unaligned pitches", 3, PITCH_UNALIGNED, 2, PITCH_UNALIGNED},
+    kUnalignedPitches,
     kPacked,
+    kNegativePitches,
 };
 
 std::string Describe(const char* kernel, int width, int height, const Placement& placement)
@@ -402,6 +406,23 @@ TEST(Yuy2ToYuy2Average, ZeroSizesWriteNothing)
     }
 }
 
+// The MMX kernels, and the 16-byte ones that hand leftovers to them, leave the x87 unit usable.
+TEST(Yuy2ToYuy2Average, FloatingPointWorksAfterEverySimdKernel)
+{
+    CQZ_Scale engine;
+    for (const AverageKernel& k : kAverageKernels) {
+        if (k.group == 0)
+            continue;
+        const int width = 2 * (k.group + k.mmxGroup) + 3;
+        PlacedSource src(2 * k.hf * width, 2 * k.vf, 0, 0);
+        src.FillNoise(11);
+        PlacedDestination dst(2 * width, 2, 0, 0);
+        k.fn(engine, src.Data(), 0, dst.Data(), width, 2, 0);
+        volatile long double x87 = 1.25L;
+        EXPECT_EQ(x87 * 3 + 0.5L, 4.25L) << k.name;
+    }
+}
+
 // Every SIMD kernel of the 16-byte tiers, by mode.
 const ScaleKernelFn kSse2Sse3Ssse3[][3] = {
     {&Yuy2ToYuy2_Half_SSE2, &Yuy2ToYuy2_Half_SSE3, &Yuy2ToYuy2_Half_SSSE3},
@@ -434,26 +455,81 @@ TEST(Yuy2ToYuy2Average, Sse2Sse3AndSsse3GiveIdenticalBytes)
     }
 }
 
-// A 4 x 4 block whose rows, in reading order, are 0, 0, 0, 255.
-TEST(Yuy2ToYuy2Average, QuarterBlockOfThreeBlackRowsAndOneWhiteRowPerTier)
+// Sources whose every byte is the same for each block row (in reading order), or the same
+// in every row: luma 0 for pixels 0-3 and 1 for pixels 4-7 of each run of eight, chroma 0
+// for pairs 0-1 and 1 for pairs 2-3 of each run of four.
+enum BlockPattern { ROWS_OF_ONE_VALUE, LOW_AND_HIGH_HALVES };
+
+BYTE HalvesByte(int b)
 {
-    const int width = 8;
-    for (int height : {2, -2}) {
-        PlacedSource src(2 * 4 * width, 4 * 2, 0, 0);
-        for (int r = 0; r < 8; ++r) {
-            const bool white = (height > 0 ? r % 4 : 3 - r % 4) == 3;
-            for (int b = 0; b < 2 * 4 * width; ++b)
-                src.Row(r)[b] = white ? 255 : 0;
-        }
+    return static_cast<BYTE>((b & 1) ? (b / 4) % 4 >= 2 : (b / 2) % 8 >= 4);
+}
+
+struct TierCase {
+    const char* what;
+    ScaleMode mode;
+    int hf, vf;
+    int height;
+    int width;
+    BlockPattern pattern;
+    BYTE rowValues[8]; // block rows in reading order
+    int scalar, mmx, sse; // every destination byte in each tier; sse covers SSE2, SSE3 and SSSE3
+};
+
+const TierCase kTierCases[] = {
+    {"quarter cascade", SCALE_QUARTER, 4, 4, 2, 16, ROWS_OF_ONE_VALUE, {0, 0, 0, 255}, 63, 128, 128},
+    {"quarter cascade flipped", SCALE_QUARTER, 4, 4, -2, 16, ROWS_OF_ONE_VALUE, {0, 0, 0, 255}, 63, 128, 128},
+    {"half frame", SCALE_HALF, 2, 2, 241, 16, ROWS_OF_ONE_VALUE, {10, 201}, 105, 106, 106},
+    {"half field", SCALE_HALF, 2, 2, 240, 22, ROWS_OF_ONE_VALUE, {10, 201}, 10, 10, 10},
+    {"half field flipped", SCALE_HALF, 2, 2, -288, 22, ROWS_OF_ONE_VALUE, {10, 201}, 10, 10, 10},
+    {"half frame below field", SCALE_HALF, 2, 2, -239, 16, ROWS_OF_ONE_VALUE, {10, 201}, 105, 106, 106},
+    {"quarter-h half-v field", SCALE_QUARTER_H_HALF_V, 4, 2, 288, 22, ROWS_OF_ONE_VALUE, {10, 201}, 10, 10, 10},
+    {"quarter-h half-v at 120", SCALE_QUARTER_H_HALF_V, 4, 2, -120, 16, ROWS_OF_ONE_VALUE, {10, 201}, 105, 106,
+     106},
+    {"half-v field", SCALE_HALF_V, 1, 2, 240, 22, ROWS_OF_ONE_VALUE, {10, 201}, 10, 10, 10},
+    {"half-v frame", SCALE_HALF_V, 1, 2, 287, 16, ROWS_OF_ONE_VALUE, {10, 201}, 105, 106, 106},
+    {"eighth cascade", SCALE_EIGHTH, 8, 8, 3, 16, ROWS_OF_ONE_VALUE, {0, 0, 0, 0, 0, 0, 0, 255}, 31, 128, 128},
+    {"eighth field", SCALE_EIGHTH, 8, 8, 60, 16, ROWS_OF_ONE_VALUE, {0, 99, 0, 99, 0, 99, 255, 99}, 63, 128,
+     128},
+    {"eighth halves", SCALE_EIGHTH, 8, 8, -5, 16, LOW_AND_HIGH_HALVES, {}, 0, 1, 0},
+    {"eighth-h quarter-v cascade", SCALE_EIGHTH_H_QUARTER_V, 8, 4, 7, 16, ROWS_OF_ONE_VALUE, {0, 0, 0, 255}, 63,
+     128, 128},
+    {"eighth-h quarter-v field halves", SCALE_EIGHTH_H_QUARTER_V, 8, 4, -144, 16, LOW_AND_HIGH_HALVES, {}, 0, 1,
+     0},
+};
+
+void FillBlockPattern(PlacedSource& src, const TierCase& c, int sourceRows)
+{
+    for (int row = 0; row < sourceRows; ++row) {
+        const int readIndex = c.height < 0 ? sourceRows - 1 - row : row;
+        for (int b = 0; b < 2 * c.hf * c.width; ++b)
+            src.Row(row)[b] = c.pattern == LOW_AND_HIGH_HALVES ? HalvesByte(b) : c.rowValues[readIndex % c.vf];
+    }
+}
+
+int ExpectedForTier(const TierCase& c, CpuTier tier)
+{
+    return tier == CPU_TIER_SCALAR ? c.scalar : tier == CPU_TIER_MMX ? c.mmx : c.sse;
+}
+
+// Each tier's cell: truncating sums in the scalar kernels, rounding row cascades in the SIMD
+// ones, one field at the field heights, paired halves only in the MMX kernels with hf 8.
+TEST(Yuy2ToYuy2Average, BlockValuesOfEveryTierCell)
+{
+    for (const TierCase& c : kTierCases) {
+        const int rows = std::abs(c.height);
+        PlacedSource src(2 * c.hf * c.width, c.vf * rows, 0, 0);
+        FillBlockPattern(src, c, c.vf * rows);
         for (const TierProcessor& processor : kTierProcessors) {
             std::unique_ptr<CQZ_Scale> engine = MakeEngine(processor.leaf);
-            PlacedDestination dst(2 * width, 2, 0, 0);
-            engine->RunKernel(FILTER_AVERAGE, PF_YUY2, PF_YUY2, SCALE_QUARTER, src.Data(), 0, dst.Data(), width,
-                              height, 0);
-            const int expected = processor.tier == CPU_TIER_SCALAR ? 63 : 128;
-            for (int y = 0; y < 2; ++y)
-                for (int b = 0; b < 2 * width; ++b)
-                    ASSERT_EQ(dst.Bytes()[dst.Offset(y, b)], expected) << processor.name << " height " << height;
+            PlacedDestination dst(2 * c.width, rows, 0, 0);
+            std::vector<BYTE> expected = dst.Bytes();
+            for (int y = 0; y < rows; ++y)
+                for (int b = 0; b < 2 * c.width; ++b)
+                    expected[dst.Offset(y, b)] = static_cast<BYTE>(ExpectedForTier(c, processor.tier));
+            engine->RunKernel(FILTER_AVERAGE, PF_YUY2, PF_YUY2, c.mode, src.Data(), 0, dst.Data(), c.width,
+                              c.height, 0);
+            ASSERT_EQ(FirstDifference(expected, dst.Bytes()), "") << c.what << " on " << processor.name;
         }
     }
 }
@@ -513,7 +589,7 @@ std::vector<BYTE> ExpectedDrop(const DropKernel& k, const PlacedSource& src, int
 
 TEST(Yuy2ToYuy2Drop, EveryKernelTakesTheFirstRowReadOfEachBlock)
 {
-    const Placement placements[] = {kPacked, kPlacements[5]};
+    const Placement placements[] = {kPacked, kUnalignedPitches, kNegativePitches};
     CQZ_Scale engine;
     for (const DropKernel& k : kDropKernels)
         for (const Placement& placement : placements)
@@ -573,38 +649,6 @@ TEST(Yuy2ToYuy2Copy, EveryOneToOneCellCopiesWholePairs)
 
 // ---- Nearest neighbour at any ratio ----
 
-// Index tables as the engine's any-ratio preparation builds them: position i x src / dst.
-void BuildIndexTable(int* index, int* frac, int srcSize, int dstSize)
-{
-    const double q = static_cast<double>(srcSize) / dstSize;
-    for (int i = 0; i < dstSize; ++i) {
-        const int p = static_cast<int>(static_cast<double>(i * 256) * q);
-        const int idx = p >> 8;
-        index[i] = idx > srcSize - 1 ? srcSize - 1 : idx;
-        frac[i] = idx > srcSize - 1 ? 256 : p - idx * 256;
-    }
-}
-
-int* AllocateInts(int count)
-{
-    return static_cast<int*>(AlignedAlloc(static_cast<size_t>(count) * sizeof(int), 16));
-}
-
-// Fills the engine's index tables and geometry cache; the engine frees them.
-void SetGeometry(CQZ_Scale& engine, int srcWidth, int srcHeight, int dstWidth, int dstHeight)
-{
-    engine.m_rowIndex = AllocateInts(dstHeight);
-    engine.m_rowFrac = AllocateInts(dstHeight);
-    engine.m_colIndex = AllocateInts(dstWidth);
-    engine.m_colFrac = AllocateInts(dstWidth);
-    BuildIndexTable(engine.m_colIndex, engine.m_colFrac, srcWidth, dstWidth);
-    BuildIndexTable(engine.m_rowIndex, engine.m_rowFrac, srcHeight, dstHeight);
-    engine.m_srcWidth = srcWidth;
-    engine.m_srcHeight = srcHeight;
-    engine.m_dstWidth = dstWidth;
-    engine.m_dstHeight = dstHeight;
-}
-
 struct Geometry {
     int srcWidth, srcHeight, dstWidth, dstHeight;
 };
@@ -645,9 +689,9 @@ TEST(Yuy2ToYuy2Nearest, MatchesTheIndexTablesOverGeometriesFlipsAndPitches)
     };
     for (const Geometry& g : geometries)
         for (int sign : {1, -1})
-            for (const Placement& placement : {kPacked, kPlacements[5]}) {
+            for (const Placement& placement : {kPacked, kUnalignedPitches, kNegativePitches}) {
                 CQZ_Scale engine;
-                SetGeometry(engine, g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight);
+                ASSERT_TRUE(engine.PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
                 const int srcPitch = PitchFor(placement.srcPitch, 2 * g.srcWidth);
                 const int dstPitch = PitchFor(placement.dstPitch, 2 * g.dstWidth);
                 PlacedSource src(2 * g.srcWidth, g.srcHeight, srcPitch, placement.srcMisalign);
@@ -665,7 +709,7 @@ TEST(Yuy2ToYuy2Nearest, MatchesTheIndexTablesOverGeometriesFlipsAndPitches)
 TEST(Yuy2ToYuy2Nearest, ChromaComesFromThePairOfTheFirstPixel)
 {
     CQZ_Scale engine;
-    SetGeometry(engine, 10, 1, 12, 1);
+    ASSERT_TRUE(engine.PrepareResampleTables(10, 1, 12, 1));
     ASSERT_EQ(engine.m_colIndex[4], 3);
     ASSERT_EQ(engine.m_colIndex[5], 4);
     PlacedSource src(20, 1, 0, 0);
@@ -691,7 +735,7 @@ TEST(Yuy2ToYuy2Nearest, TheLonePixelOfAnOddRowTakesVFromInsideTheRow)
     const Case cases[] = {{5, 7}, {1, 128}};
     for (const Case& c : cases) {
         CQZ_Scale engine;
-        SetGeometry(engine, c.srcWidth, 1, 10, 1);
+        ASSERT_TRUE(engine.PrepareResampleTables(c.srcWidth, 1, 10, 1));
         PlacedSource src(2 * c.srcWidth, 1, 0, 0);
         for (int b = 0; b < 2 * c.srcWidth; ++b)
             src.Row(0)[b] = static_cast<BYTE>(b);
