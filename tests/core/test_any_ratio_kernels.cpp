@@ -290,6 +290,32 @@ TEST(AnyRatioYuy2, MmxKernelMatchesTheTwoPassArithmeticWithAndWithoutSse2)
     }
 }
 
+// One YUY2 row of two pairs enlarged 4 -> 8, worked by hand: the scalar kernel on the
+// top-left anchored grid (halfway weights, truncating), the MMX kernel on the
+// corner-aligned grid (positions i x 768 / 7, rounding, chroma from the halved position).
+TEST(AnyRatioYuy2, FourToEightByHandInBothTiers)
+{
+    const BYTE row[8] = {0, 100, 100, 200, 200, 0, 50, 40};
+    const struct {
+        CpuTier tier;
+        BYTE expected[16];
+    } cases[] = {
+        {CPU_TIER_SCALAR, {0, 100, 50, 200, 100, 100, 150, 200, 200, 0, 125, 40, 50, 0, 50, 40}},
+        {CPU_TIER_MMX, {0, 100, 43, 200, 86, 57, 129, 132, 171, 14, 179, 63, 114, 0, 50, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kTierProcessors[c.tier].name);
+        std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(c.tier);
+        ScopedCpuidOverride cpu(kTierProcessors[c.tier].leaf);
+        SourceFrame src(8, 1);
+        std::copy(row, row + 8, src.MutableData());
+        GuardedFrame dst(16, 1);
+        ASSERT_EQ(engine->Scale(src.Data(), 4, 1, 0, dst.Data(), 8, 1, 0, PF_YUY2, FILTER_AVERAGE), 1);
+        EXPECT_EQ(dst.Pixels(), std::vector<BYTE>(c.expected, c.expected + 16));
+        EXPECT_TRUE(dst.GuardsIntact());
+    }
+}
+
 // 720 x 576 -> 640 x 360 through Scale: the MMX cell on an MMX processor, else the scalar one.
 TEST(AnyRatioYuy2, BothTiersKeepTheFirstPixelAndTheSimdOneTheLastRow)
 {
