@@ -31,12 +31,14 @@ int RoundDownTo16(int size)
     return size / 16 * 16;
 }
 
-// The source extent that keeps the ratio for a destination extent.
+// The source extent that keeps the ratio for a destination extent; a one-pixel source
+// enlarged keeps its pixel instead of truncating to none.
 int CropExtent(float ratio, int dstExtent)
 {
     if (dstExtent == 0)
         return 0;
-    return static_cast<int>(static_cast<double>(ratio) * dstExtent);
+    const int extent = static_cast<int>(static_cast<double>(ratio) * dstExtent);
+    return dstExtent > 0 && extent == 0 ? 1 : extent;
 }
 
 } // namespace

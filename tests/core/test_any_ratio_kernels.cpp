@@ -290,6 +290,32 @@ TEST(AnyRatioYuy2, MmxKernelMatchesTheTwoPassArithmeticWithAndWithoutSse2)
     }
 }
 
+// One YUY2 row of two pairs enlarged 4 -> 8, worked by hand: the scalar kernel on the
+// top-left anchored grid (halfway weights, truncating), the MMX kernel on the
+// corner-aligned grid (positions i x 768 / 7, rounding, chroma from the halved position).
+TEST(AnyRatioYuy2, FourToEightByHandInBothTiers)
+{
+    const BYTE row[8] = {0, 100, 100, 200, 200, 0, 50, 40};
+    const struct {
+        CpuTier tier;
+        BYTE expected[16];
+    } cases[] = {
+        {CPU_TIER_SCALAR, {0, 100, 50, 200, 100, 100, 150, 200, 200, 0, 125, 40, 50, 0, 50, 40}},
+        {CPU_TIER_MMX, {0, 100, 43, 200, 86, 57, 129, 132, 171, 14, 179, 63, 114, 0, 50, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kTierProcessors[c.tier].name);
+        std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(c.tier);
+        ScopedCpuidOverride cpu(kTierProcessors[c.tier].leaf);
+        SourceFrame src(8, 1);
+        std::copy(row, row + 8, src.MutableData());
+        GuardedFrame dst(16, 1);
+        ASSERT_EQ(engine->Scale(src.Data(), 4, 1, 0, dst.Data(), 8, 1, 0, PF_YUY2, FILTER_AVERAGE), 1);
+        EXPECT_EQ(dst.Pixels(), std::vector<BYTE>(c.expected, c.expected + 16));
+        EXPECT_TRUE(dst.GuardsIntact());
+    }
+}
+
 // 720 x 576 -> 640 x 360 through Scale: the MMX cell on an MMX processor, else the scalar one.
 TEST(AnyRatioYuy2, BothTiersKeepTheFirstPixelAndTheSimdOneTheLastRow)
 {
@@ -387,3 +413,73 @@ TEST(AnyRatioScaleAligned, SizesBelowSixteenWriteNothing)
 }
 
 } // namespace
+
+// A source one pixel wide or high enlarged into 20 x 20 crops to that one pixel (16 x 20
+// of 20 truncates to 0.8) and reads nothing outside it.
+TEST(AnyRatioScaleAligned, OnePixelSourcesKeepTheirPixel)
+{
+    const struct {
+        int width, height;
+    } sources[] = {{1, 1}, {1, 5}, {5, 1}};
+    for (CpuTier tier : {CPU_TIER_SCALAR, CPU_TIER_MMX}) {
+        std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(tier);
+        ScopedCpuidOverride cpu(kTierProcessors[tier].leaf);
+        for (const auto& source : sources) {
+            for (PixelFormat format : {PF_RGB24, PF_YUY2}) {
+                for (ScaleFilter filter : {FILTER_DROP, FILTER_AVERAGE}) {
+                    SCOPED_TRACE(testing::Message() << kTierProcessors[tier].name << " " << source.width << "x"
+                                                    << source.height << " format " << format << " filter "
+                                                    << filter);
+                    const int bytesPerPixel = format == PF_RGB24 ? 3 : 2;
+                    SourceFrame src(bytesPerPixel * source.width, source.height);
+                    src.FillNoise(source.width + source.height);
+                    GuardedFrame dst(bytesPerPixel * 16, 16);
+                    int width = 20, height = 20;
+                    ASSERT_EQ(engine->ScaleAligned(src.Data(), source.width, source.height, 0, dst.Data(), &width,
+                                                   &height, 0, format, filter),
+                              1);
+                    EXPECT_EQ(width, 16);
+                    EXPECT_EQ(height, 16);
+                    EXPECT_EQ(engine->m_srcWidth, source.width == 1 ? 1 : 4);
+                    EXPECT_EQ(engine->m_srcHeight, source.height == 1 ? 1 : 4);
+                    EXPECT_TRUE(dst.GuardsIntact());
+                    if (format == PF_RGB24 && source.width == 1 && source.height == 1) {
+                        for (int i = 0; i < 3 * 16 * 16; ++i)
+                            ASSERT_EQ(dst.Pixels()[i], src.Data()[i % 3]) << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A zero destination size takes SCALE_ANY (infinite ratio) and writes nothing, in every
+// format and filter, through Scale and ScaleAligned.
+TEST(AnyRatioZeroDestination, WritesNothingInEveryFormatAndFilter)
+{
+    const struct {
+        int width, height;
+    } sizes[] = {{0, 40}, {40, 0}, {0, -40}, {0, 0}, {5, 40}, {40, -7}};
+    SourceFrame src(4 * 30, 20);
+    for (CpuTier tier : {CPU_TIER_SCALAR, CPU_TIER_MMX, CPU_TIER_SSSE3}) {
+        std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(tier);
+        ScopedCpuidOverride cpu(kTierProcessors[tier].leaf);
+        for (int format = 0; format < FORMAT_COUNT; ++format) {
+            for (ScaleFilter filter : {FILTER_DROP, FILTER_AVERAGE}) {
+                for (const auto& size : sizes) {
+                    SCOPED_TRACE(testing::Message() << kTierProcessors[tier].name << " format " << format
+                                                    << " filter " << filter << " " << size.width << "x"
+                                                    << size.height);
+                    GuardedFrame dst(4 * 40, 40);
+                    const PixelFormat pf = static_cast<PixelFormat>(format);
+                    if (size.width == 0 || size.height == 0)
+                        engine->Scale(src.Data(), 30, 20, 0, dst.Data(), size.width, size.height, 0, pf, filter);
+                    int width = size.width, height = size.height;
+                    engine->ScaleAligned(src.Data(), 30, 20, 0, dst.Data(), &width, &height, 0, pf, filter);
+                    EXPECT_TRUE(dst.Untouched());
+                    EXPECT_TRUE(dst.GuardsIntact());
+                }
+            }
+        }
+    }
+}

@@ -163,6 +163,48 @@ TEST_F(ScaleDispatch, ScaleAlignedWithoutAKernelFormatStillRoundsAtFixedModes)
     EXPECT_EQ(h, 48);
 }
 
+// At any ratio the cell gets width 0 and the signed height; the cache holds the crop and
+// the absolute rounded height. Without a kernel nothing is written back.
+TEST_F(ScaleDispatch, ScaleAlignedAtAnyRatioPassesTheCropToTheTables)
+{
+    const struct {
+        PixelFormat format;
+        ScaleFilter filter;
+        int srcPitch;
+        int result;
+        int calls;
+        int width, height;        // written back
+        ptrdiff_t srcOffset;      // of the moved source
+    } cases[] = {
+        // 720 x 576 into 360 x -290: 352 x -288 from the 704 x 572 crop 8 pixels right, 2 rows down.
+        {PF_YUY2, FILTER_AVERAGE, 0, 1, 1, 352, -288, 2 * 8 + 2 * 1440},
+        {PF_RGB24, FILTER_DROP, 2500, 1, 1, 352, -288, 3 * 8 + 2 * 2500},
+        {PF_YV12, FILTER_AVERAGE, 0, 0, 0, 360, -290, 0},
+        {PF_YV12, FILTER_DROP, 0, 0, 0, 360, -290, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << " filter " << c.filter);
+        g_call = KernelCall();
+        int w = 360, h = -290;
+        EXPECT_EQ(engine.ScaleAligned(src, 720, 576, c.srcPitch, dst, &w, &h, 77, c.format, c.filter), c.result);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        ASSERT_EQ(g_call.count, c.calls);
+        if (!c.calls)
+            continue;
+        EXPECT_EQ(g_call.mode, SCALE_ANY);
+        EXPECT_EQ(g_call.src, src + c.srcOffset);
+        EXPECT_EQ(g_call.srcPitch, c.srcPitch > 0 ? c.srcPitch : 2 * 720);
+        EXPECT_EQ(g_call.width, 0);
+        EXPECT_EQ(g_call.height, -288);
+        EXPECT_EQ(g_call.dstPitch, 77);
+        EXPECT_EQ(engine.m_srcWidth, 704);
+        EXPECT_EQ(engine.m_srcHeight, 572);
+        EXPECT_EQ(engine.m_dstWidth, 352);
+        EXPECT_EQ(engine.m_dstHeight, 288);
+    }
+}
+
 TEST(ScaleEngine, StartsWithAnEmptyResamplerState)
 {
     CQZ_Scale engine;
