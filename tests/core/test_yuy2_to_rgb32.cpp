@@ -404,35 +404,43 @@ TEST(Yuy2ToRgb32Kernels, EighthModeMmxPreAveragesHalvesWithRounding)
     EXPECT_NE(SimdGrey(101), SimdGrey(100));
 }
 
-TEST(Yuy2ToRgb32Kernels, AlignedAndUnalignedFramesGiveTheSameOutput)
+// Each of the four things the 128-bit kernels test for their aligned loop, alone off 16
+// bytes: a wrong choice would fault on an aligned load or store, or differ from the model.
+TEST(Yuy2ToRgb32Kernels, EveryAlignmentOfFramesAndPitchesGivesTheModelsOutput)
 {
+    const struct {
+        int srcOffset;
+        int srcPitchPad;
+        int dstOffset;
+        int dstPitchPad;
+    } kAlignments[] = {{0, 32, 0, 16}, {1, 32, 0, 16}, {0, 36, 0, 16}, {0, 32, 4, 16}, {0, 32, 0, 20}, {8, 40, 4, 4}};
     CQZ_Scale engine;
     const int width = 40, height = 6;
     for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases()) {
         if (kernelCase.kind != KernelKind::Wide)
             continue;
-        const int srcPitch = width * kernelCase.hf * 2 + 32;
-        const int dstPitch = width * 4 + 16;
-        const size_t srcBytes = static_cast<size_t>(srcPitch) * height * kernelCase.vf;
-        const size_t dstBytes = static_cast<size_t>(dstPitch) * height;
-        BYTE* alignedSrc = static_cast<BYTE*>(AlignedAlloc(srcBytes, 16));
-        BYTE* alignedDst = static_cast<BYTE*>(AlignedAlloc(dstBytes, 16));
-        for (size_t i = 0; i < srcBytes; ++i)
-            alignedSrc[i] = static_cast<BYTE>(i * 37 + (i >> 7));
-        std::vector<BYTE> offsetSrc(srcBytes + 1);
-        std::memcpy(offsetSrc.data() + 1, alignedSrc, srcBytes);
-        for (int flip : {1, -1}) {
-            std::memset(alignedDst, 0, dstBytes);
-            std::vector<BYTE> offsetDst(dstBytes + 4, 0);
-            kernelCase.kernel(engine, alignedSrc, srcPitch, alignedDst, width, flip * height, dstPitch);
-            kernelCase.kernel(engine, offsetSrc.data() + 1, srcPitch, offsetDst.data() + 4, width, flip * height, dstPitch);
-            EXPECT_EQ(FirstDifference(std::vector<BYTE>(alignedDst, alignedDst + dstBytes),
-                                      std::vector<BYTE>(offsetDst.begin() + 4, offsetDst.end())),
-                      "")
-                << kernelCase.name << " flip " << flip;
-        }
-        AlignedFree(alignedSrc);
-        AlignedFree(alignedDst);
+        for (const auto& a : kAlignments)
+            for (int flip : {1, -1}) {
+                SCOPED_TRACE(testing::Message() << kernelCase.name << " offsets " << a.srcOffset << "/" << a.dstOffset
+                                                << " pads " << a.srcPitchPad << "/" << a.dstPitchPad << " flip " << flip);
+                const int srcPitch = width * kernelCase.hf * 2 + a.srcPitchPad;
+                const int dstPitch = width * 4 + a.dstPitchPad;
+                const size_t srcBytes = static_cast<size_t>(srcPitch) * height * kernelCase.vf;
+                const size_t dstBytes = static_cast<size_t>(dstPitch) * height;
+                BYTE* srcBlock = static_cast<BYTE*>(AlignedAlloc(srcBytes + a.srcOffset, 16));
+                BYTE* dstBlock = static_cast<BYTE*>(AlignedAlloc(dstBytes + a.dstOffset, 16));
+                BYTE* src = srcBlock + a.srcOffset;
+                BYTE* dst = dstBlock + a.dstOffset;
+                for (size_t i = 0; i < srcBytes; ++i)
+                    src[i] = static_cast<BYTE>(i * 37 + (i >> 7));
+                std::memset(dst, 0, dstBytes);
+                std::vector<BYTE> expected(dstBytes, 0);
+                kernelCase.kernel(engine, src, srcPitch, dst, width, flip * height, dstPitch);
+                ModelYuy2ToRgb32(kernelCase, src, srcPitch, expected.data(), width, flip * height, dstPitch);
+                EXPECT_EQ(FirstDifference(expected, std::vector<BYTE>(dst, dst + dstBytes)), "");
+                AlignedFree(srcBlock);
+                AlignedFree(dstBlock);
+            }
     }
 }
 
