@@ -444,6 +444,8 @@ TEST(Yuy2ToRgb32Kernels, EveryAlignmentOfFramesAndPitchesGivesTheModelsOutput)
     }
 }
 
+// x86-64 compilers keep MMX intrinsics in XMM registers, so only the 32-bit build (run
+// under wine) leaves MMX state behind for this test to catch.
 TEST(Yuy2ToRgb32Kernels, FloatingPointWorksAfterEveryMmxKernel)
 {
     CQZ_Scale engine;
