@@ -37,12 +37,17 @@ void RecordingKernel(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYT
     g_call.dstPitch = dstPitch;
 }
 
-// Every cell holds NullKernel except the one that records.
-void RecordOnly(CQZ_Scale& engine, int filter, int src, int dst, int mode)
+void FillEveryCell(CQZ_Scale& engine, ScaleKernelFn kernel)
 {
     ScaleKernelFn* cells = &engine.m_kernelTable[0][0][0][0];
     for (int i = 0; i < KERNEL_CELL_COUNT; ++i)
-        cells[i] = &NullKernel;
+        cells[i] = kernel;
+}
+
+// Every cell holds NullKernel except the one that records.
+void RecordOnly(CQZ_Scale& engine, int filter, int src, int dst, int mode)
+{
+    FillEveryCell(engine, &NullKernel);
     engine.m_kernelTable[filter][src][dst][mode] = &RecordingKernel;
 }
 
@@ -140,16 +145,15 @@ TEST_F(ColorObject, ConvertRunsTheCellOfItsCodeWithTheGivenPitches)
 
 TEST_F(ColorObject, ConvertRefusesUnknownCodesAndZeroArguments)
 {
-    for (int type : {2, 7, 100, -1, -6}) {
-        RecordOnly(*object, FILTER_AVERAGE, PF_YUY2, PF_RGB32, SCALE_1X1);
+    FillEveryCell(*object, &RecordingKernel);
+    for (int type : {2, 7, 100, -1, -6})
         EXPECT_EQ(color->Convert(static_cast<ColorConversion>(type), g_src, 0, g_dst, 0, 4, 4), 0) << type;
-    }
-    RecordOnly(*object, FILTER_AVERAGE, PF_YUY2, PF_RGB32, SCALE_1X1);
     EXPECT_EQ(color->Convert(CONVERT_YUY2_TO_RGB32, nullptr, 0, g_dst, 0, 4, 4), 0);
     EXPECT_EQ(color->Convert(CONVERT_YUY2_TO_RGB32, g_src, 0, nullptr, 0, 4, 4), 0);
     EXPECT_EQ(color->Convert(CONVERT_YUY2_TO_RGB32, g_src, 0, g_dst, 0, 0, 4), 0);
     EXPECT_EQ(color->Convert(CONVERT_YUY2_TO_RGB32, g_src, 0, g_dst, 0, 4, 0), 0);
-    EXPECT_EQ(color->Convert(static_cast<ColorConversion>(2), g_src, 0, g_dst, 0, 0, 4), 0);
+    for (int type = -1; type <= 7; ++type)
+        EXPECT_EQ(color->Convert(static_cast<ColorConversion>(type), g_src, 0, g_dst, 0, 0, 4), 0) << type;
     EXPECT_EQ(g_call.count, 0);
 }
 
@@ -262,15 +266,22 @@ TEST_F(ColorScaleObject, TransformRefusesNullBeforeAnyRecordAndRecordsOutsideThe
     EXPECT_EQ(g_call.count, 0);
 }
 
-TEST_F(ColorScaleObject, TransformOfANullKernelCellReturnsOneAndWritesNothing)
+// A NullKernel cell, and an any-ratio cell, whose geometry this object never builds.
+TEST_F(ColorScaleObject, TransformOfACellThatWritesNothingReturnsOne)
 {
-    SourceFrame src(16 * 3, 8);
-    GuardedFrame dst(8 * 2, 4);
-    const TRANSFORM_PARAMS params = {PF_RGB24, PF_YUY2, src.Data(), 0, dst.Data(), 0, 8, 4, SCALE_HALF,
-                                     FILTER_AVERAGE};
-    EXPECT_EQ(transform->Transform(&params), 1);
-    EXPECT_TRUE(dst.Untouched());
-    EXPECT_TRUE(dst.GuardsIntact());
+    const struct {
+        int filter;
+        PixelFormat src;
+        ScaleMode mode;
+    } kCases[] = {{FILTER_AVERAGE, PF_RGB24, SCALE_HALF}, {FILTER_DROP, PF_YUY2, SCALE_ANY}};
+    for (const auto& c : kCases) {
+        SourceFrame src(16 * 3, 8);
+        GuardedFrame dst(8 * 2, 4);
+        const TRANSFORM_PARAMS params = {c.src, PF_YUY2, src.Data(), 0, dst.Data(), 0, 8, 4, c.mode, c.filter};
+        EXPECT_EQ(transform->Transform(&params), 1) << c.src << " mode " << c.mode;
+        EXPECT_TRUE(dst.Untouched()) << c.src << " mode " << c.mode;
+        EXPECT_TRUE(dst.GuardsIntact());
+    }
 }
 
 TEST_F(ColorScaleObject, TransformConvertsThroughTheKernelOfTheCell)

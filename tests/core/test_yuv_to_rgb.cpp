@@ -139,6 +139,10 @@ TEST(YuvToRgbConversion, TableAndSimdFormulaGiveThePartsPairs)
         EXPECT_EQ(table.first.blue, c.table.blue);
         EXPECT_EQ(table.first.green, c.table.green);
         EXPECT_EQ(table.first.red, c.table.red);
+        const RgbBytes tableModel = TableConversionModel(c.y, c.u, c.v);
+        EXPECT_EQ(tableModel.blue, c.table.blue);
+        EXPECT_EQ(tableModel.green, c.table.green);
+        EXPECT_EQ(tableModel.red, c.table.red);
         const RgbBytes model = SimdFormulaModel(c.y, c.u, c.v);
         EXPECT_EQ(model.blue, c.simd.blue);
         EXPECT_EQ(model.green, c.simd.green);
@@ -152,6 +156,44 @@ TEST(YuvToRgbConversion, TableAndSimdFormulaGiveThePartsPairs)
         ExpectPixels(scalar, c.table, "scalar");
         ExpectPixels(mmx, c.simd, "MMX");
         ExpectPixels(sse2, c.simd, "SSE2");
+    }
+}
+
+// Frames of 256 rows (U 0 to 255) of 256 pixels (Y 0 to 255), one V per frame: the scalar
+// kernel gives the table conversion and the SIMD kernels the formula for every triple.
+TEST(YuvToRgbConversion, PlainConversionKernelsFollowTheirFormulaForEveryTriple)
+{
+    const struct {
+        ScaleKernelFn kernel;
+        RgbBytes (*model)(int y, int u, int v);
+    } kKernels[] = {
+        {&Yuy2ToRgb32_1x1, &TableConversionModel},
+        {&Yuy2ToRgb32_1x1_MMX, &SimdFormulaModel},
+        {&Yuy2ToRgb32_1x1_SSE2, &SimdFormulaModel},
+        {&Yuy2ToRgb32_1x1_SSE3, &SimdFormulaModel},
+    };
+    CQZ_Scale engine;
+    std::vector<BYTE> src(256 * 256 * 2), dst(256 * 256 * 4);
+    for (int v = 0; v < 256; v += v < 250 ? 5 : 1) {
+        for (int u = 0; u < 256; ++u)
+            for (int y = 0; y < 256; y += 2) {
+                BYTE* pair = &src[(256 * u + y) * 2];
+                pair[0] = BYTE(y);
+                pair[1] = BYTE(u);
+                pair[2] = BYTE(y + 1);
+                pair[3] = BYTE(v);
+            }
+        for (const auto& k : kKernels) {
+            k.kernel(engine, src.data(), 0, dst.data(), 256, 256, 0);
+            for (int u = 0; u < 256; ++u)
+                for (int y = 0; y < 256; ++y) {
+                    const BYTE* pixel = &dst[(256 * u + y) * 4];
+                    const RgbBytes expected = k.model(y, u, v);
+                    ASSERT_TRUE(pixel[0] == expected.blue && pixel[1] == expected.green && pixel[2] == expected.red
+                                && pixel[3] == 0)
+                        << KernelName(k.kernel) << " Y " << y << " U " << u << " V " << v;
+                }
+        }
     }
 }
 

@@ -73,14 +73,29 @@ TEST(Yuy2ToRgb32Kernels, EveryKernelMatchesTheModelAtAndBesideTheFieldHeights)
                 ExpectKernelMatchesModel(engine, kernelCase, {width, height, {4, 8}});
 }
 
-// A frame of one (Y, U, V) triple, or of luma alternating by row.
-std::vector<BYTE> Yuy2Rows(int rowPixels, const std::vector<int>& rowLuma)
+struct Triple {
+    int y, u, v;
+};
+
+// Packed rows of rowPixels pixels, one triple per row: each pair Y, U, Y, V.
+std::vector<BYTE> Yuy2Rows(int rowPixels, const std::vector<Triple>& rowTriples)
 {
     std::vector<BYTE> frame;
-    for (int y : rowLuma)
-        for (int i = 0; i < rowPixels / 2; ++i)
-            frame.insert(frame.end(), {BYTE(y), 128, BYTE(y), 128});
+    for (const Triple& t : rowTriples) {
+        const BYTE pair[4] = {BYTE(t.y), BYTE(t.u), BYTE(t.y), BYTE(t.v)};
+        for (int i = 0; i < 2 * rowPixels; ++i)
+            frame.push_back(pair[i % 4]);
+    }
     return frame;
+}
+
+// Grey rows of the given luma.
+std::vector<BYTE> Yuy2Rows(int rowPixels, const std::vector<int>& rowLuma)
+{
+    std::vector<Triple> rowTriples;
+    for (int y : rowLuma)
+        rowTriples.push_back({y, 128, 128});
+    return Yuy2Rows(rowPixels, rowTriples);
 }
 
 std::vector<int> AlternatingLuma(int rows, int even, int odd)
@@ -93,7 +108,7 @@ std::vector<int> AlternatingLuma(int rows, int even, int odd)
 
 BYTE TableGrey(int y)
 {
-    return TableConvertPair({y, y, 128, 128}).first.blue;
+    return TableConversionModel(y, 128, 128).blue;
 }
 
 BYTE SimdGrey(int y)
@@ -119,6 +134,70 @@ std::vector<int> Columns(std::initializer_list<std::pair<int, int>> runs)
     for (const auto& run : runs)
         columns.insert(columns.end(), run.first, run.second);
     return columns;
+}
+
+// What a kernel writes into each column of a frame of one triple: the formula's pixel in
+// the columns of its groups, the leftover kernel's in the columns after them, the table
+// conversion's in those of a scalar kernel; nullptr where a column stays unwritten.
+void AppendUniformColumns(const Yuy2ToRgb32KernelCase& kernelCase, int width, const RgbBytes& table,
+                          const RgbBytes& simd, std::vector<const RgbBytes*>& columns)
+{
+    if (kernelCase.kind == KernelKind::PointSampling || kernelCase.kind == KernelKind::BoxAverage) {
+        columns.insert(columns.end(), width / 2 * 2, &table);
+        columns.insert(columns.end(), width % 2, nullptr);
+        return;
+    }
+    const int groupColumns = width / kernelCase.group * kernelCase.group;
+    columns.insert(columns.end(), groupColumns, &simd);
+    if (kernelCase.leftover)
+        AppendUniformColumns(FindYuy2ToRgb32KernelCase(kernelCase.leftover), width - groupColumns, table, simd,
+                             columns);
+    else
+        columns.insert(columns.end(), width - groupColumns, nullptr);
+}
+
+std::vector<int> FieldAndFrameHeights(const Yuy2ToRgb32KernelCase& kernelCase)
+{
+    std::vector<int> heights = {2, -3};
+    if (kernelCase.fieldDivisor != 0) {
+        heights.push_back(480 / kernelCase.fieldDivisor);
+        heights.push_back(-576 / kernelCase.fieldDivisor);
+    }
+    return heights;
+}
+
+TEST(Yuy2ToRgb32Kernels, UniformFrameGivesThePixelOfItsTripleInEveryModeAndFieldState)
+{
+    // Triples whose table conversion and formula differ: by one level, by the blue wrap,
+    // and in red only.
+    const Triple kTriples[] = {{235, 128, 128}, {255, 255, 128}, {81, 90, 240}};
+    CQZ_Scale engine;
+    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases())
+        for (const Triple& t : kTriples)
+            for (int width : {37, 38})
+                for (int height : FieldAndFrameHeights(kernelCase)) {
+                    SCOPED_TRACE(testing::Message() << kernelCase.name << " Y " << t.y << " U " << t.u << " V " << t.v
+                                                    << " width " << width << " height " << height);
+                    const int rows = std::abs(height);
+                    const std::vector<BYTE> src = Yuy2Rows(width * kernelCase.hf, std::vector<Triple>(rows * kernelCase.vf, t));
+                    GuardedFrame dst(width * 4, rows);
+                    kernelCase.kernel(engine, src.data(), 0, dst.Data(), width, height, 0);
+
+                    const RgbBytes table = TableConversionModel(t.y, t.u, t.v);
+                    const RgbBytes simd = SimdFormulaModel(t.y, t.u, t.v);
+                    std::vector<const RgbBytes*> columns;
+                    AppendUniformColumns(kernelCase, width, table, simd, columns);
+                    ASSERT_EQ(columns.size(), static_cast<size_t>(width));
+                    std::vector<BYTE> expected;
+                    for (int r = 0; r < rows; ++r)
+                        for (const RgbBytes* pixel : columns) {
+                            if (pixel)
+                                expected.insert(expected.end(), {pixel->blue, pixel->green, pixel->red, 0});
+                            else
+                                expected.insert(expected.end(), 4, GuardedFrame::kGuard);
+                        }
+                    ASSERT_EQ(FirstDifference(expected, dst.Pixels()), "");
+                }
 }
 
 struct LeftoverCase {
@@ -201,6 +280,61 @@ TEST(Yuy2ToRgb32Kernels, FieldModeReadsOneParityInReadingOrder)
     }
 }
 
+// In field mode a kernel of vertical factor 2 gives what a kernel reading one row per
+// block gives on the rows it keeps.
+TEST(Yuy2ToRgb32Kernels, FieldModeEqualsAKernelOfTheKeptRows)
+{
+    const struct {
+        ScaleKernelFn kernel;
+        ScaleKernelFn oneRowKernel;
+        int hf;
+        int oneRowKernelVf; // 1: the kernel is given every second row; 2: the same rows
+    } kCases[] = {
+        {&Yuy2ToRgb32_Half, &Yuy2ToRgb32_HalfH, 2, 1},
+        {&Yuy2ToRgb32_Half_MMX, &Yuy2ToRgb32_HalfH_MMX, 2, 1},
+        {&Yuy2ToRgb32_Half_SSE2, &Yuy2ToRgb32_HalfH_SSE2, 2, 1},
+        {&Yuy2ToRgb32_Half_SSSE3, &Yuy2ToRgb32_HalfH_SSSE3, 2, 1},
+        {&Yuy2ToRgb32_HalfV, &Yuy2ToRgb32_HalfV_Drop, 1, 2},
+        {&Yuy2ToRgb32_HalfV_MMX, &Yuy2ToRgb32_1x1_MMX, 1, 1},
+        {&Yuy2ToRgb32_HalfV_SSE3, &Yuy2ToRgb32_1x1_SSE3, 1, 1},
+    };
+    CQZ_Scale engine;
+    const int width = 16;
+    for (const auto& c : kCases)
+        for (int height : {240, -240, 288, -288}) {
+            SCOPED_TRACE(testing::Message() << KernelName(c.kernel) << " height " << height);
+            const int rows = std::abs(height);
+            const int pitch = width * c.hf * 2;
+            SourceFrame src(pitch, 2 * rows);
+            src.FillNoise(static_cast<uint32_t>(rows));
+            GuardedFrame actual(width * 4, rows), expected(width * 4, rows);
+            c.kernel(engine, src.Data(), 0, actual.Data(), width, height, 0);
+            const int rowsPerStep = 2 / c.oneRowKernelVf;
+            const BYTE* oneRowSrc = src.Data() + (height < 0 ? pitch * (rowsPerStep - 1) : 0);
+            c.oneRowKernel(engine, oneRowSrc, pitch * rowsPerStep, expected.Data(), width, height, 0);
+            ASSERT_EQ(FirstDifference(expected.Pixels(), actual.Pixels()), "");
+        }
+}
+
+// Luma 17 everywhere but in the first sample of each pixel 2j: its mean stays 16.
+TEST(Yuy2ToRgb32Kernels, ScalarAveragesTruncate)
+{
+    ASSERT_NE(TableGrey(16), TableGrey(17));
+    CQZ_Scale engine;
+    const int width = 4;
+    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases()) {
+        if (kernelCase.kind != KernelKind::BoxAverage)
+            continue;
+        std::vector<BYTE> src = Yuy2Rows(width * kernelCase.hf, std::vector<int>(kernelCase.vf, 17));
+        for (int j = 0; j < width / 2; ++j)
+            src[4 * kernelCase.hf * j] = 16;
+        GuardedFrame dst(width * 4, 1);
+        kernelCase.kernel(engine, src.data(), 0, dst.Data(), width, 1, 0);
+        EXPECT_EQ(RowGreys(dst, width), (std::vector<int>{TableGrey(16), TableGrey(17), TableGrey(16), TableGrey(17)}))
+            << kernelCase.name;
+    }
+}
+
 TEST(Yuy2ToRgb32Kernels, QuarterHHalfVFieldHeightsDifferBetweenGroupsAndLeftover)
 {
     CQZ_Scale engine;
@@ -228,7 +362,7 @@ TEST(Yuy2ToRgb32Kernels, SimdTiersFoldRowsByRoundingAverages)
     ASSERT_EQ(SimdGrey(32), 18);
     ASSERT_EQ(TableGrey(63), 54);
     CQZ_Scale engine;
-    const std::vector<BYTE> src = Yuy2Rows(8 * 4, {0, 0, 0, 255});
+    const std::vector<BYTE> src = Yuy2Rows(8 * 4, std::vector<int>{0, 0, 0, 255});
     const struct {
         ScaleKernelFn kernel;
         int width;
@@ -270,38 +404,48 @@ TEST(Yuy2ToRgb32Kernels, EighthModeMmxPreAveragesHalvesWithRounding)
     EXPECT_NE(SimdGrey(101), SimdGrey(100));
 }
 
-TEST(Yuy2ToRgb32Kernels, AlignedAndUnalignedFramesGiveTheSameOutput)
+// Each of the four things the 128-bit kernels test for their aligned loop, alone off 16
+// bytes: a wrong choice would fault on an aligned load or store, or differ from the model.
+TEST(Yuy2ToRgb32Kernels, EveryAlignmentOfFramesAndPitchesGivesTheModelsOutput)
 {
+    const struct {
+        int srcOffset;
+        int srcPitchPad;
+        int dstOffset;
+        int dstPitchPad;
+    } kAlignments[] = {{0, 32, 0, 16}, {1, 32, 0, 16}, {0, 36, 0, 16}, {0, 32, 4, 16}, {0, 32, 0, 20}, {8, 40, 4, 4}};
     CQZ_Scale engine;
     const int width = 40, height = 6;
     for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases()) {
         if (kernelCase.kind != KernelKind::Wide)
             continue;
-        const int srcPitch = width * kernelCase.hf * 2 + 32;
-        const int dstPitch = width * 4 + 16;
-        const size_t srcBytes = static_cast<size_t>(srcPitch) * height * kernelCase.vf;
-        const size_t dstBytes = static_cast<size_t>(dstPitch) * height;
-        BYTE* alignedSrc = static_cast<BYTE*>(AlignedAlloc(srcBytes, 16));
-        BYTE* alignedDst = static_cast<BYTE*>(AlignedAlloc(dstBytes, 16));
-        for (size_t i = 0; i < srcBytes; ++i)
-            alignedSrc[i] = static_cast<BYTE>(i * 37 + (i >> 7));
-        std::vector<BYTE> offsetSrc(srcBytes + 1);
-        std::memcpy(offsetSrc.data() + 1, alignedSrc, srcBytes);
-        for (int flip : {1, -1}) {
-            std::memset(alignedDst, 0, dstBytes);
-            std::vector<BYTE> offsetDst(dstBytes + 4, 0);
-            kernelCase.kernel(engine, alignedSrc, srcPitch, alignedDst, width, flip * height, dstPitch);
-            kernelCase.kernel(engine, offsetSrc.data() + 1, srcPitch, offsetDst.data() + 4, width, flip * height, dstPitch);
-            EXPECT_EQ(FirstDifference(std::vector<BYTE>(alignedDst, alignedDst + dstBytes),
-                                      std::vector<BYTE>(offsetDst.begin() + 4, offsetDst.end())),
-                      "")
-                << kernelCase.name << " flip " << flip;
-        }
-        AlignedFree(alignedSrc);
-        AlignedFree(alignedDst);
+        for (const auto& a : kAlignments)
+            for (int flip : {1, -1}) {
+                SCOPED_TRACE(testing::Message() << kernelCase.name << " offsets " << a.srcOffset << "/" << a.dstOffset
+                                                << " pads " << a.srcPitchPad << "/" << a.dstPitchPad << " flip " << flip);
+                const int srcPitch = width * kernelCase.hf * 2 + a.srcPitchPad;
+                const int dstPitch = width * 4 + a.dstPitchPad;
+                const size_t srcBytes = static_cast<size_t>(srcPitch) * height * kernelCase.vf;
+                const size_t dstBytes = static_cast<size_t>(dstPitch) * height;
+                BYTE* srcBlock = static_cast<BYTE*>(AlignedAlloc(srcBytes + a.srcOffset, 16));
+                BYTE* dstBlock = static_cast<BYTE*>(AlignedAlloc(dstBytes + a.dstOffset, 16));
+                BYTE* src = srcBlock + a.srcOffset;
+                BYTE* dst = dstBlock + a.dstOffset;
+                for (size_t i = 0; i < srcBytes; ++i)
+                    src[i] = static_cast<BYTE>(i * 37 + (i >> 7));
+                std::memset(dst, 0, dstBytes);
+                std::vector<BYTE> expected(dstBytes, 0);
+                kernelCase.kernel(engine, src, srcPitch, dst, width, flip * height, dstPitch);
+                ModelYuy2ToRgb32(kernelCase, src, srcPitch, expected.data(), width, flip * height, dstPitch);
+                EXPECT_EQ(FirstDifference(expected, std::vector<BYTE>(dst, dst + dstBytes)), "");
+                AlignedFree(srcBlock);
+                AlignedFree(dstBlock);
+            }
     }
 }
 
+// x86-64 compilers keep MMX intrinsics in XMM registers, so only the 32-bit build (run
+// under wine) leaves MMX state behind for this test to catch.
 TEST(Yuy2ToRgb32Kernels, FloatingPointWorksAfterEveryMmxKernel)
 {
     CQZ_Scale engine;

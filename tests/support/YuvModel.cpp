@@ -10,9 +10,16 @@
 
 namespace {
 
-BYTE SaturateShifted(int16_t sum)
+// A sum in 1/64 units, shifted arithmetically and saturated to a byte.
+BYTE SaturateShifted(int sum)
 {
     return static_cast<BYTE>(std::clamp(sum >> 6, 0, 255));
+}
+
+// One lane of a table entry: factor x 64 x value plus one half, truncated toward zero.
+int EntryLane(double factor, int value)
+{
+    return static_cast<int>(factor * 64 * value + 0.5);
 }
 
 int RoundingAverage(int a, int b)
@@ -153,6 +160,18 @@ const std::vector<Yuy2ToRgb32KernelCase> kSpecs = {
 
 } // namespace
 
+RgbBytes TableConversionModel(int y, int u, int v)
+{
+    const int luma = EntryLane(1.164, std::clamp(y, 16, 235) - 16);
+    const int cu = std::clamp(u, 16, 240) - 128;
+    const int cv = std::clamp(v, 16, 240) - 128;
+    RgbBytes rgb;
+    rgb.blue = SaturateShifted(luma + EntryLane(2.018, cu));
+    rgb.green = SaturateShifted(luma + EntryLane(-0.391, cu) + EntryLane(-0.813, cv));
+    rgb.red = SaturateShifted(luma + EntryLane(1.596, cv));
+    return rgb;
+}
+
 RgbBytes SimdFormulaModel(int y, int u, int v)
 {
     const int16_t luma = static_cast<int16_t>(std::max(y - 16, 0) * 74);
@@ -194,9 +213,9 @@ void ModelYuy2ToRgb32(const Yuy2ToRgb32KernelCase& kernelCase, const BYTE* src, 
                 StorePixel(out, SimdFormulaModel(p.y0, p.u, p.v));
                 StorePixel(out + 4, SimdFormulaModel(p.y1, p.u, p.v));
             } else {
-                const RgbPair rgb = TableConvertPair(ScalarPair(kernelCase, rows, offset));
-                StorePixel(out, rgb.first);
-                StorePixel(out + 4, rgb.second);
+                const YuvPair p = ScalarPair(kernelCase, rows, offset);
+                StorePixel(out, TableConversionModel(p.y0, p.u, p.v));
+                StorePixel(out + 4, TableConversionModel(p.y1, p.u, p.v));
             }
         }
     }

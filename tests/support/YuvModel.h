@@ -9,6 +9,10 @@
 #include "engine/KernelTable.h"
 #include "kernels/yuv/YuvToRgb.h"
 
+// The table conversion of one pixel, computed from the entry formulas rather than read
+// from the library's tables.
+RgbBytes TableConversionModel(int y, int u, int v);
+
 // The SIMD formula on one pixel, with its 16-bit wrap-around.
 RgbBytes SimdFormulaModel(int y, int u, int v);
 
