@@ -7,3 +7,7 @@ if(NEMBRILL_BENCH AND NOT NEMBRILL_SANITIZE)
   nembrill_warnings(nembrill_bench)
 endif()
 include(cmake/FilterBench.cmake)
+
+add_test(NAME tier_objects_define_no_weak_symbols
+  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DOBJECTS=$<TARGET_OBJECTS:nembrill_core>"
+          -P ${PROJECT_SOURCE_DIR}/tests/CheckTierSymbols.cmake)

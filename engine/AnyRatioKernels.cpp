@@ -36,7 +36,7 @@ public:
     {
         const int r = m_engine.m_rowIndex[j];
         const int r1 = r + 1 <= m_engine.m_srcHeight - 1 ? r + 1 : r;
-        return RowPair{m_walk.Row(r), m_walk.Row(r1), m_engine.m_rowFrac[j]};
+        return RowPair{SourceRow(m_walk, r), SourceRow(m_walk, r1), m_engine.m_rowFrac[j]};
     }
 
 private:

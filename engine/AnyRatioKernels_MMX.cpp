@@ -170,8 +170,8 @@ void Yuy2ToYuy2_Any_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, 
     for (int j = 0; j < rows; ++j) {
         const int r = engine.m_simdRowIndex[j];
         const bool blendBelow = j < rows - 1 && r + 1 < srcHeight;
-        const BYTE* upper = walk.Row(r);
-        BlendRows(engine, upper, blendBelow ? walk.Row(r + 1) : upper, engine.m_simdRowFrac[j], line);
+        const BYTE* upper = SourceRow(walk, r);
+        BlendRows(engine, upper, blendBelow ? SourceRow(walk, r + 1) : upper, engine.m_simdRowFrac[j], line);
         BYTE* out = dst + outPitch * j;
         for (int p = 0; p < pairs; ++p) {
             const int bytes = ResamplePairMmx(table[p], line);

@@ -22,9 +22,14 @@ static inline int AbsoluteHeight(int height)
 struct SourceWalk {
     const BYTE* first;
     ptrdiff_t step;
-
-    const BYTE* Row(int i) const { return first + step * i; }
 };
+
+// The i-th row read. A free function of internal linkage, so no copy compiled for one
+// instruction set can stand in for another.
+static inline const BYTE* SourceRow(const SourceWalk& walk, int i)
+{
+    return walk.first + walk.step * i;
+}
 
 static inline SourceWalk WalkSource(const BYTE* src, int srcPitch, int height, int rowsPerBlock)
 {

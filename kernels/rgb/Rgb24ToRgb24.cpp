@@ -52,7 +52,7 @@ void CopyPixel(BYTE* out, const BYTE* in)
 void CopyRows(const Frames& f, int linesPerRow)
 {
     for (int y = 0; y < f.rows; ++y)
-        std::memcpy(f.OutRow(y), f.source.Row(linesPerRow * y), static_cast<size_t>(kBytesPerPixel) * f.width);
+        std::memcpy(f.OutRow(y), SourceRow(f.source, linesPerRow * y), static_cast<size_t>(kBytesPerPixel) * f.width);
 }
 
 template <int H, int V>
@@ -62,7 +62,7 @@ void PointSample(const BYTE* src, int srcPitch, BYTE* dst, int width, int height
         return;
     const Frames f = MakeFrames(src, srcPitch, dst, width, height, dstPitch, H, V);
     for (int y = 0; y < f.rows; ++y) {
-        const BYTE* in = f.source.Row(V * y);
+        const BYTE* in = SourceRow(f.source, V * y);
         BYTE* out = f.OutRow(y);
         for (int x = 0; x < f.width; ++x) {
             CopyPixel(out + kBytesPerPixel * x, in + kBytesPerPixel * H * x);
@@ -82,7 +82,7 @@ void BoxAverage(const Frames& f, bool fieldRows)
         for (int x = 0; x < f.width; ++x) {
             int sum[3] = {0, 0, 0};
             for (int line = 0; line < V; line += lineStep) {
-                const BYTE* pixel = f.source.Row(V * y + line) + kBytesPerPixel * H * x;
+                const BYTE* pixel = SourceRow(f.source, V * y + line) + kBytesPerPixel * H * x;
                 for (int i = 0; i < H; ++i) {
                     sum[0] += pixel[3 * i];
                     sum[1] += pixel[3 * i + 1];
@@ -184,7 +184,7 @@ void Rgb24ToRgb24_Any_Drop(const CQZ_Scale& engine, const BYTE* src, int srcPitc
                                        height < 0 ? -srcHeight : srcHeight, 1);
     const ptrdiff_t outPitch = ResolvePitch(dstPitch, dstWidth, kBytesPerPixel);
     for (int y = 0; y < rows; ++y) {
-        const BYTE* in = walk.Row(engine.m_rowIndex[y]);
+        const BYTE* in = SourceRow(walk, engine.m_rowIndex[y]);
         BYTE* out = dst + outPitch * y;
         for (int x = 0; x < dstWidth; ++x) {
             CopyPixel(out + kBytesPerPixel * x, in + kBytesPerPixel * engine.m_colIndex[x]);

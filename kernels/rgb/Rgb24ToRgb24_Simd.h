@@ -129,7 +129,7 @@ void AverageGroups(ScaleMode mode, const BYTE* src, int srcPitch, BYTE* dst, int
     for (int y = 0; y < rows; ++y) {
         const BYTE* lines[V];
         for (int l = 0; l < lineCount; ++l)
-            lines[l] = walk.Row(V * y + l * lineStep);
+            lines[l] = SourceRow(walk, V * y + l * lineStep);
         BYTE* out = dst + static_cast<ptrdiff_t>(outPitch) * y;
         for (int g = 0; g < groups; ++g) {
             const Lanes sums = SumLines<Ops>(lines, lineCount, kPixelBytes * kGroupSourcePixels * g);

@@ -19,8 +19,8 @@ void AverageLinePairs(const SourceWalk& walk, BYTE* dst, int outPitch, int rows,
 {
     const int steps = rowBytes / kHalfVStepBytes;
     for (int y = 0; y < rows; ++y) {
-        const BYTE* first = walk.Row(2 * y);
-        const BYTE* second = walk.Row(2 * y + 1);
+        const BYTE* first = SourceRow(walk, 2 * y);
+        const BYTE* second = SourceRow(walk, 2 * y + 1);
         BYTE* out = dst + static_cast<ptrdiff_t>(outPitch) * y;
         for (int s = 0; s < steps; ++s) {
             for (int k = 0; k < kHalfVStepBytes; k += 16) {
@@ -51,8 +51,8 @@ void AverageHalfV(const BYTE* src, int srcPitch, BYTE* dst, int width, int heigh
     const SourceWalk walk = WalkSource(src, ResolvePitch(srcPitch, width, kPixelBytes), height, 2);
     if (IsFieldHeight(rows, RGB24_FIELD_HEIGHTS(2))) {
         for (int y = 0; y < rows; ++y)
-            std::memcpy(dst + static_cast<ptrdiff_t>(outPitch) * y, walk.Row(2 * y), rowBytes);
-    } else if (IsAligned16(walk.Row(0)) && IsAligned16(walk.Row(1))) {
+            std::memcpy(dst + static_cast<ptrdiff_t>(outPitch) * y, SourceRow(walk, 2 * y), rowBytes);
+    } else if (IsAligned16(SourceRow(walk, 0)) && IsAligned16(SourceRow(walk, 1))) {
         AverageLinePairs<Ops, true>(walk, dst, outPitch, rows, rowBytes);
     } else {
         AverageLinePairs<Ops, false>(walk, dst, outPitch, rows, rowBytes);

@@ -224,7 +224,7 @@ static inline void WalkYuy2Pairs(const BYTE* src, int srcPitch, BYTE* dst, int w
     const BYTE* block[Vf];
     for (int r = 0; r < rows; ++r) {
         for (int k = 0; k < blockRows.count; ++k)
-            block[k] = walk.Row(r * Vf + k * blockRows.step);
+            block[k] = SourceRow(walk, r * Vf + k * blockRows.step);
         BYTE* out = dst + dstStep * r;
         for (int j = 0; j < pairs; ++j)
             convertPair(block, static_cast<ptrdiff_t>(4 * Hf) * j, out + 2 * BytesPerPixel * j);

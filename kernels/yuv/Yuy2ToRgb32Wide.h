@@ -62,7 +62,7 @@ void ConvertRows(const SourceWalk& walk, BlockRows blockRows, BYTE* dst, ptrdiff
     const BYTE* block[Vf];
     for (int r = 0; r < rows; ++r) {
         for (int k = 0; k < blockRows.count; ++k)
-            block[k] = walk.Row(r * Vf + k * blockRows.step);
+            block[k] = SourceRow(walk, r * Vf + k * blockRows.step);
         BYTE* out = dst + dstStep * r;
         for (int g = 0; g < groups; ++g) {
             const ptrdiff_t offset = static_cast<ptrdiff_t>(g) * Group * Hf * 2;

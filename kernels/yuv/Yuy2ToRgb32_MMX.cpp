@@ -37,7 +37,7 @@ void ConvertInGroups(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYT
     const BYTE* block[Vf];
     for (int r = 0; r < rows && groups > 0; ++r) {
         for (int k = 0; k < blockRows.count; ++k)
-            block[k] = walk.Row(r * Vf + k * blockRows.step);
+            block[k] = SourceRow(walk, r * Vf + k * blockRows.step);
         BYTE* out = dst + static_cast<ptrdiff_t>(dstStep) * r;
         for (int g = 0; g < groups; ++g) {
             const ptrdiff_t offset = static_cast<ptrdiff_t>(g) * Group * Hf * 2;

@@ -26,7 +26,7 @@ void CopyRows(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, i
 {
     const Yuy2Blocks blocks = MapYuy2Blocks(src, srcPitch, width, height, dstPitch, 1, vf);
     for (int y = 0; y < blocks.rows; ++y)
-        CopyPairs(blocks.walk.Row(vf * y), DestinationRow(dst, blocks, y), width);
+        CopyPairs(SourceRow(blocks.walk, vf * y), DestinationRow(dst, blocks, y), width);
 }
 
 // Bytes 0, 1, 2 hf and 3 of the first row read of every block.
@@ -40,7 +40,7 @@ void DropBlocks(const BYTE* src, int srcPitch, BYTE* dst, int width, int height,
     const Yuy2Blocks blocks = MapYuy2Blocks(src, srcPitch, width, height, dstPitch, hf, vf);
     const int pairs = width / 2;
     for (int y = 0; y < blocks.rows; ++y) {
-        const BYTE* in = blocks.walk.Row(vf * y);
+        const BYTE* in = SourceRow(blocks.walk, vf * y);
         BYTE* out = DestinationRow(dst, blocks, y);
         for (int j = 0; j < pairs; ++j) {
             const BYTE* block = in + 4 * hf * j;
@@ -77,7 +77,7 @@ void AverageBlocks(const BYTE* src, int srcPitch, BYTE* dst, int width, int heig
     const int shift = Log2(hf * rowsUsed);
     const int pairs = width / 2;
     for (int y = 0; y < blocks.rows; ++y) {
-        const BYTE* in = blocks.walk.Row(vf * y);
+        const BYTE* in = SourceRow(blocks.walk, vf * y);
         BYTE* out = DestinationRow(dst, blocks, y);
         for (int j = 0; j < pairs; ++j) {
             for (int position = 0; position < 4; ++position)

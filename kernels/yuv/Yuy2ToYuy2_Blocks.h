@@ -43,7 +43,7 @@ static inline void ForEachGroup(const Yuy2Blocks& blocks, BYTE* dst, int vf, int
                                 int outBytes, Convert convert)
 {
     for (int y = 0; y < blocks.rows; ++y) {
-        const BYTE* in = blocks.walk.Row(vf * y);
+        const BYTE* in = SourceRow(blocks.walk, vf * y);
         BYTE* out = DestinationRow(dst, blocks, y);
         for (int g = 0; g < groups; ++g)
             convert(in + inBytes * g, out + outBytes * g);

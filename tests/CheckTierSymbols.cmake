@@ -1,0 +1,19 @@
+# A kernel file compiled for one instruction set must not define weak symbols: the linker
+# could pick such a copy (an inline function or template compiled with that instruction
+# set) for callers that run on any processor.
+set(offenders "")
+foreach(object ${OBJECTS})
+  if(object MATCHES "_(MMX|SSE2|SSE3|SSSE3)\\.cpp\\.o$")
+    execute_process(COMMAND ${NM} -C ${object} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "${NM} failed on ${object}")
+    endif()
+    string(REGEX MATCHALL "[^\n]* [WVu] [^\n]*" weak "${symbols}")
+    foreach(line ${weak})
+      string(APPEND offenders "${object}: ${line}\n")
+    endforeach()
+  endif()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "weak symbols in tier objects:\n${offenders}")
+endif()
