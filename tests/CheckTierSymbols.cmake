@@ -1,4 +1,4 @@
-# A kernel file compiled for one instruction set must not define weak symbols: the linker
+# A kernel file compiled for one instruction set must not define weak code symbols: the linker
 # could pick such a copy (an inline function or template compiled with that instruction
 # set) for callers that run on any processor.
 set(offenders "")
@@ -8,7 +8,7 @@ foreach(object ${OBJECTS})
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "${NM} failed on ${object}")
     endif()
-    string(REGEX MATCHALL "[^\n]* [WVu] [^\n]*" weak "${symbols}")
+    string(REGEX MATCHALL "[^\n]* W [^\n]*" weak "${symbols}")
     foreach(line ${weak})
       string(APPEND offenders "${object}: ${line}\n")
     endforeach()
