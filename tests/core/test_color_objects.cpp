@@ -8,59 +8,27 @@
 #include "engine/CQZ_Color.h"
 #include "engine/CQZ_ColorScale.h"
 #include "support/Frames.h"
+#include "support/RecordingKernel.h"
 
 namespace {
-
-struct KernelCall {
-    int count = 0;
-    const CQZ_Scale* engine = nullptr;
-    const BYTE* src = nullptr;
-    int srcPitch = 0;
-    BYTE* dst = nullptr;
-    int width = 0;
-    int height = 0;
-    int dstPitch = 0;
-};
-
-KernelCall g_call;
-
-void RecordingKernel(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width, int height,
-                     int dstPitch)
-{
-    g_call.count++;
-    g_call.engine = &engine;
-    g_call.src = src;
-    g_call.srcPitch = srcPitch;
-    g_call.dst = dst;
-    g_call.width = width;
-    g_call.height = height;
-    g_call.dstPitch = dstPitch;
-}
-
-void FillEveryCell(CQZ_Scale& engine, ScaleKernelFn kernel)
-{
-    ScaleKernelFn* cells = &engine.m_kernelTable[0][0][0][0];
-    for (int i = 0; i < KERNEL_CELL_COUNT; ++i)
-        cells[i] = kernel;
-}
 
 // Every cell holds NullKernel except the one that records.
 void RecordOnly(CQZ_Scale& engine, int filter, int src, int dst, int mode)
 {
     FillEveryCell(engine, &NullKernel);
-    engine.m_kernelTable[filter][src][dst][mode] = &RecordingKernel;
+    engine.m_kernelTable[filter][src][dst][mode] = &RecordingKernel<>;
 }
 
 void ExpectCall(const CQZ_Scale* engine, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
-    ASSERT_EQ(g_call.count, 1);
-    EXPECT_EQ(g_call.engine, engine);
-    EXPECT_EQ(g_call.src, src);
-    EXPECT_EQ(g_call.srcPitch, srcPitch);
-    EXPECT_EQ(g_call.dst, dst);
-    EXPECT_EQ(g_call.width, width);
-    EXPECT_EQ(g_call.height, height);
-    EXPECT_EQ(g_call.dstPitch, dstPitch);
+    ASSERT_EQ(g_kernelCall.count, 1);
+    EXPECT_EQ(g_kernelCall.engine, engine);
+    EXPECT_EQ(g_kernelCall.src, src);
+    EXPECT_EQ(g_kernelCall.srcPitch, srcPitch);
+    EXPECT_EQ(g_kernelCall.dst, dst);
+    EXPECT_EQ(g_kernelCall.width, width);
+    EXPECT_EQ(g_kernelCall.height, height);
+    EXPECT_EQ(g_kernelCall.dstPitch, dstPitch);
 }
 
 BYTE g_src[64];
@@ -86,7 +54,7 @@ const FixedCase kFixed[] = {
 
 class ColorObject : public ::testing::Test {
 protected:
-    void SetUp() override { g_call = KernelCall(); }
+    void SetUp() override { g_kernelCall = KernelCall(); }
 
     std::unique_ptr<CQZ_Color> object{new CQZ_Color};
     IQZ_Color* color = object.get();
@@ -103,10 +71,10 @@ TEST_F(ColorObject, FixedConversionsRunTheirCellOnPackedFramesThroughEitherBase)
     for (const FixedCase& c : kFixed) {
         SCOPED_TRACE(testing::Message() << "cell " << c.src << " to " << c.dst);
         RecordOnly(*object, FILTER_AVERAGE, c.src, c.dst, SCALE_1X1);
-        g_call = KernelCall();
+        g_kernelCall = KernelCall();
         (color->*c.operation)(g_src, g_dst, 16, -4);
         ExpectCall(engine, g_src, 0, g_dst, 16, -4, 0);
-        g_call = KernelCall();
+        g_kernelCall = KernelCall();
         (engine->*c.engineOperation)(g_src, g_dst, 6, 2);
         ExpectCall(engine, g_src, 0, g_dst, 6, 2, 0);
     }
@@ -120,7 +88,7 @@ TEST_F(ColorObject, FixedConversionsDoNothingForAZeroArgument)
         (color->*c.operation)(g_src, nullptr, 16, 4);
         (color->*c.operation)(g_src, g_dst, 0, 4);
         (color->*c.operation)(g_src, g_dst, 16, 0);
-        EXPECT_EQ(g_call.count, 0);
+        EXPECT_EQ(g_kernelCall.count, 0);
     }
 }
 
@@ -137,7 +105,7 @@ TEST_F(ColorObject, ConvertRunsTheCellOfItsCodeWithTheGivenPitches)
     };
     for (const auto& c : kCases) {
         RecordOnly(*object, FILTER_AVERAGE, c.src, c.dst, SCALE_1X1);
-        g_call = KernelCall();
+        g_kernelCall = KernelCall();
         EXPECT_EQ(color->Convert(c.type, g_src, 40, g_dst, -3, 10, -2), 1) << c.type;
         ExpectCall(engine, g_src, 40, g_dst, 10, -2, -3);
     }
@@ -145,7 +113,7 @@ TEST_F(ColorObject, ConvertRunsTheCellOfItsCodeWithTheGivenPitches)
 
 TEST_F(ColorObject, ConvertRefusesUnknownCodesAndZeroArguments)
 {
-    FillEveryCell(*object, &RecordingKernel);
+    FillEveryCell(*object, &RecordingKernel<>);
     for (int type : {2, 7, 100, -1, -6})
         EXPECT_EQ(color->Convert(static_cast<ColorConversion>(type), g_src, 0, g_dst, 0, 4, 4), 0) << type;
     EXPECT_EQ(color->Convert(CONVERT_YUY2_TO_RGB32, nullptr, 0, g_dst, 0, 4, 4), 0);
@@ -154,7 +122,7 @@ TEST_F(ColorObject, ConvertRefusesUnknownCodesAndZeroArguments)
     EXPECT_EQ(color->Convert(CONVERT_YUY2_TO_RGB32, g_src, 0, g_dst, 0, 4, 0), 0);
     for (int type = -1; type <= 7; ++type)
         EXPECT_EQ(color->Convert(static_cast<ColorConversion>(type), g_src, 0, g_dst, 0, 0, 4), 0) << type;
-    EXPECT_EQ(g_call.count, 0);
+    EXPECT_EQ(g_kernelCall.count, 0);
 }
 
 TEST_F(ColorObject, Yuy2ToRgb32WritesAFlippedPictureForANegativeHeight)
@@ -194,7 +162,7 @@ TEST(ColorForwarding, FillsTheColorSlotsOfAnotherInterface)
     RendererLike renderer;
     IRendererLike* face = &renderer;
     RecordOnly(renderer, FILTER_AVERAGE, PF_YUY2, PF_RGB32, SCALE_1X1);
-    g_call = KernelCall();
+    g_kernelCall = KernelCall();
     face->YUY2ToRGB32(g_src, g_dst, 8, 2);
     ExpectCall(&renderer, g_src, 0, g_dst, 8, 2, 0);
     EXPECT_EQ(face->Convert(CONVERT_YUY2_TO_RGB32, g_src, 0, g_dst, 0, 8, 2), 1);
@@ -203,7 +171,7 @@ TEST(ColorForwarding, FillsTheColorSlotsOfAnotherInterface)
 
 class ColorScaleObject : public ::testing::Test {
 protected:
-    void SetUp() override { g_call = KernelCall(); }
+    void SetUp() override { g_kernelCall = KernelCall(); }
 
     TRANSFORM_PARAMS Record(int filter, int src, int dst, int mode) const
     {
@@ -226,7 +194,7 @@ TEST_F(ColorScaleObject, TransformRunsTheNamedCellWithTheRecordsArguments)
                              {FILTER_AVERAGE, PF_RGB24, PF_RGB565, SCALE_EIGHTH}};
     for (const auto& cell : kCells) {
         RecordOnly(*object, cell[0], cell[1], cell[2], cell[3]);
-        g_call = KernelCall();
+        g_kernelCall = KernelCall();
         const TRANSFORM_PARAMS params = Record(cell[0], cell[1], cell[2], cell[3]);
         EXPECT_EQ(transform->Transform(&params), 1);
         ExpectCall(engine, g_src, 24, g_dst, 6, -3, 48);
@@ -241,7 +209,7 @@ TEST_F(ColorScaleObject, TransformOfNullRunsTheStoredRecord)
     EXPECT_EQ(transform->SetParams(nullptr), 0);
     const TRANSFORM_PARAMS other = Record(FILTER_DROP, PF_YUY2, PF_RGB32, SCALE_HALF);
     EXPECT_EQ(transform->Transform(&other), 1);
-    EXPECT_EQ(g_call.count, 0);
+    EXPECT_EQ(g_kernelCall.count, 0);
     EXPECT_EQ(transform->Transform(nullptr), 1);
     ExpectCall(engine, g_src, 24, g_dst, 6, -3, 48);
 }
@@ -263,7 +231,7 @@ TEST_F(ColorScaleObject, TransformRefusesNullBeforeAnyRecordAndRecordsOutsideThe
         ASSERT_EQ(transform->SetParams(&params), 1);
         EXPECT_EQ(transform->Transform(nullptr), 0);
     }
-    EXPECT_EQ(g_call.count, 0);
+    EXPECT_EQ(g_kernelCall.count, 0);
 }
 
 // A NullKernel cell, and an any-ratio cell, whose geometry this object never builds.

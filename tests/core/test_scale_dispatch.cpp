@@ -3,37 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/CQZ_Scale.h"
+#include "support/RecordingKernel.h"
 
 namespace {
-
-struct KernelCall {
-    int count = 0;
-    const CQZ_Scale* engine = nullptr;
-    const BYTE* src = nullptr;
-    int srcPitch = 0;
-    BYTE* dst = nullptr;
-    int width = 0;
-    int height = 0;
-    int dstPitch = 0;
-    int mode = -1;
-};
-
-KernelCall g_call;
-
-template <int Mode>
-void RecordingKernel(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width, int height,
-                     int dstPitch)
-{
-    g_call.count++;
-    g_call.engine = &engine;
-    g_call.src = src;
-    g_call.srcPitch = srcPitch;
-    g_call.dst = dst;
-    g_call.width = width;
-    g_call.height = height;
-    g_call.dstPitch = dstPitch;
-    g_call.mode = Mode;
-}
 
 const ScaleKernelFn kRecorders[MODE_COUNT] = {
     RecordingKernel<0>, RecordingKernel<1>, RecordingKernel<2>, RecordingKernel<3>, RecordingKernel<4>,
@@ -44,7 +16,7 @@ class ScaleDispatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_call = KernelCall();
+        g_kernelCall = KernelCall();
         for (int f = 0; f < FILTER_COUNT; ++f)
             for (int p = 0; p < FORMAT_COUNT; ++p)
                 for (int m = 0; m < MODE_COUNT; ++m)
@@ -76,12 +48,12 @@ TEST_F(ScaleDispatch, ChoosesTheFixedModeFromBothRatios)
         {-640, 480, 320, -240, SCALE_HALF},
     };
     for (const ModeCase& c : cases) {
-        g_call = KernelCall();
+        g_kernelCall = KernelCall();
         EXPECT_EQ(engine.Scale(src, c.srcWidth, c.srcHeight, 0, dst, c.dstWidth, c.dstHeight, 0, PF_RGB24,
                                FILTER_AVERAGE),
                   1);
-        EXPECT_EQ(g_call.count, 1);
-        EXPECT_EQ(g_call.mode, c.mode) << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstWidth << "x"
+        EXPECT_EQ(g_kernelCall.count, 1);
+        EXPECT_EQ(g_kernelCall.tag, c.mode) << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstWidth << "x"
                                        << c.dstHeight;
     }
 }
@@ -103,14 +75,14 @@ TEST(ScaleModeChoice, OtherRatiosAreAnyRatio)
 TEST_F(ScaleDispatch, PassesFramesThroughToTheCellOnItsEngine)
 {
     EXPECT_EQ(engine.Scale(src, 64, 32, 200, dst, 32, -16, 100, PF_YUY2, FILTER_DROP), 1);
-    EXPECT_EQ(g_call.engine, &engine);
-    EXPECT_EQ(g_call.src, src);
-    EXPECT_EQ(g_call.srcPitch, 200);
-    EXPECT_EQ(g_call.dst, dst);
-    EXPECT_EQ(g_call.width, 32);
-    EXPECT_EQ(g_call.height, -16);
-    EXPECT_EQ(g_call.dstPitch, 100);
-    EXPECT_EQ(g_call.mode, SCALE_HALF);
+    EXPECT_EQ(g_kernelCall.engine, &engine);
+    EXPECT_EQ(g_kernelCall.src, src);
+    EXPECT_EQ(g_kernelCall.srcPitch, 200);
+    EXPECT_EQ(g_kernelCall.dst, dst);
+    EXPECT_EQ(g_kernelCall.width, 32);
+    EXPECT_EQ(g_kernelCall.height, -16);
+    EXPECT_EQ(g_kernelCall.dstPitch, 100);
+    EXPECT_EQ(g_kernelCall.tag, SCALE_HALF);
 }
 
 TEST_F(ScaleDispatch, RefusesIndexesOutsideTheTable)
@@ -123,7 +95,7 @@ TEST_F(ScaleDispatch, RefusesIndexesOutsideTheTable)
     EXPECT_EQ(w, 32);
     EXPECT_EQ(h, 32);
     EXPECT_EQ(engine.ScaleAligned(src, 64, 64, 0, dst, nullptr, &h, 0, PF_RGB24, FILTER_AVERAGE), 0);
-    EXPECT_EQ(g_call.count, 0);
+    EXPECT_EQ(g_kernelCall.count, 0);
 }
 
 TEST_F(ScaleDispatch, ScaleAlignedRoundsTheDestinationAndCentresTheCrop)
@@ -131,11 +103,11 @@ TEST_F(ScaleDispatch, ScaleAlignedRoundsTheDestinationAndCentresTheCrop)
     // 720 x 480 to 360 x 240: X = Y = 2, 352 x 240, crop 704 x 480 moved 8 pixels right.
     int w = 360, h = 240;
     EXPECT_EQ(engine.ScaleAligned(src, 720, 480, 0, dst, &w, &h, 0, PF_YUY2, FILTER_AVERAGE), 1);
-    EXPECT_EQ(g_call.mode, SCALE_HALF);
-    EXPECT_EQ(g_call.src, src + 2 * 8);
-    EXPECT_EQ(g_call.srcPitch, 720 * 2);
-    EXPECT_EQ(g_call.width, 352);
-    EXPECT_EQ(g_call.height, 240);
+    EXPECT_EQ(g_kernelCall.tag, SCALE_HALF);
+    EXPECT_EQ(g_kernelCall.src, src + 2 * 8);
+    EXPECT_EQ(g_kernelCall.srcPitch, 720 * 2);
+    EXPECT_EQ(g_kernelCall.width, 352);
+    EXPECT_EQ(g_kernelCall.height, 240);
     EXPECT_EQ(w, 352);
     EXPECT_EQ(h, 240);
 }
@@ -145,11 +117,11 @@ TEST_F(ScaleDispatch, ScaleAlignedKeepsTheSignAndMovesByRows)
     // 400 x 200 RGB32 at 2 x 2 into 200 x -100 (rounded 192 x -96): crop 384 x 192.
     int w = 200, h = -100;
     EXPECT_EQ(engine.ScaleAligned(src, 400, 200, 2000, dst, &w, &h, 0, PF_RGB32, FILTER_AVERAGE), 1);
-    EXPECT_EQ(g_call.mode, SCALE_HALF);
-    EXPECT_EQ(g_call.src, src + 4 * 8 + 2000 * 4);
-    EXPECT_EQ(g_call.srcPitch, 2000);
-    EXPECT_EQ(g_call.width, 192);
-    EXPECT_EQ(g_call.height, -96);
+    EXPECT_EQ(g_kernelCall.tag, SCALE_HALF);
+    EXPECT_EQ(g_kernelCall.src, src + 4 * 8 + 2000 * 4);
+    EXPECT_EQ(g_kernelCall.srcPitch, 2000);
+    EXPECT_EQ(g_kernelCall.width, 192);
+    EXPECT_EQ(g_kernelCall.height, -96);
     EXPECT_EQ(w, 192);
     EXPECT_EQ(h, -96);
 }
@@ -158,7 +130,7 @@ TEST_F(ScaleDispatch, ScaleAlignedWithoutAKernelFormatStillRoundsAtFixedModes)
 {
     int w = 100, h = 50;
     EXPECT_EQ(engine.ScaleAligned(src, 100, 50, 0, dst, &w, &h, 0, PF_YV12, FILTER_AVERAGE), 1);
-    EXPECT_EQ(g_call.src, src);
+    EXPECT_EQ(g_kernelCall.src, src);
     EXPECT_EQ(w, 96);
     EXPECT_EQ(h, 48);
 }
@@ -184,20 +156,20 @@ TEST_F(ScaleDispatch, ScaleAlignedAtAnyRatioPassesTheCropToTheTables)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << c.format << " filter " << c.filter);
-        g_call = KernelCall();
+        g_kernelCall = KernelCall();
         int w = 360, h = -290;
         EXPECT_EQ(engine.ScaleAligned(src, 720, 576, c.srcPitch, dst, &w, &h, 77, c.format, c.filter), c.result);
         EXPECT_EQ(w, c.width);
         EXPECT_EQ(h, c.height);
-        ASSERT_EQ(g_call.count, c.calls);
+        ASSERT_EQ(g_kernelCall.count, c.calls);
         if (!c.calls)
             continue;
-        EXPECT_EQ(g_call.mode, SCALE_ANY);
-        EXPECT_EQ(g_call.src, src + c.srcOffset);
-        EXPECT_EQ(g_call.srcPitch, c.srcPitch > 0 ? c.srcPitch : 2 * 720);
-        EXPECT_EQ(g_call.width, 0);
-        EXPECT_EQ(g_call.height, -288);
-        EXPECT_EQ(g_call.dstPitch, 77);
+        EXPECT_EQ(g_kernelCall.tag, SCALE_ANY);
+        EXPECT_EQ(g_kernelCall.src, src + c.srcOffset);
+        EXPECT_EQ(g_kernelCall.srcPitch, c.srcPitch > 0 ? c.srcPitch : 2 * 720);
+        EXPECT_EQ(g_kernelCall.width, 0);
+        EXPECT_EQ(g_kernelCall.height, -288);
+        EXPECT_EQ(g_kernelCall.dstPitch, 77);
         EXPECT_EQ(engine.m_srcWidth, 704);
         EXPECT_EQ(engine.m_srcHeight, 572);
         EXPECT_EQ(engine.m_dstWidth, 352);
