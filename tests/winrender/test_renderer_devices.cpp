@@ -108,6 +108,76 @@ TEST_F(Monitors, DrawingRunsOnTheMonitorsUnderTheWindow)
     EXPECT_EQ(SurfaceRows(rightSurface, 4)[0], (std::vector<BYTE>{16, 128, 16, 128}));
 }
 
+void ExpectBlt(const BltCall& blt, IDirectDrawSurface7* target, IDirectDrawSurface7* source, const RECT* dst,
+               const RECT* src)
+{
+    EXPECT_EQ(blt.target, target);
+    EXPECT_EQ(blt.source, source);
+    ASSERT_EQ(blt.hasDst, dst != nullptr);
+    ASSERT_EQ(blt.hasSrc, src != nullptr);
+    if (dst) {
+        EXPECT_TRUE(EqualRect(&blt.dst, dst)) << blt.dst.left << "," << blt.dst.top << "," << blt.dst.right << ","
+                                              << blt.dst.bottom;
+    }
+    if (src) {
+        EXPECT_TRUE(EqualRect(&blt.src, src)) << blt.src.left << "," << blt.src.top << "," << blt.src.right << ","
+                                              << blt.src.bottom;
+    }
+}
+
+TEST_F(Monitors, PresentBlitsInTheCoordinatesOfTheMonitorUnderTheWindow)
+{
+    Start({kLeftHalf, kRightHalf}, {700, 100, 900, 300});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    UINT yuy2 = 0;
+    UINT rgb = 0;
+    ASSERT_EQ(m_renderer.CreateSurface(PF_YUY2, 64, 48, &yuy2), S_OK);
+    ASSERT_EQ(m_renderer.CreateSurface(PF_RGB32, 64, 48, &rgb), S_OK);
+    // Two primaries, then per device the YUY2 key's RGB copy and surface, then the RGB key's surfaces.
+    const std::vector<IDirectDrawSurface7*> live = m_seam.State().liveSurfaces;
+    ASSERT_EQ(live.size(), 8u);
+    IDirectDrawSurface7* primary = live[1];
+    IDirectDrawSurface7* rgbCopy = live[4];
+    IDirectDrawSurface7* yuy2Surface = live[5];
+    IDirectDrawSurface7* rgbSurface = live[7];
+    POINT origin = {0, 0};
+    ClientToScreen(m_renderer.GetWindow(), &origin);
+
+    const RECT src = {8, 4, 40, 28};
+    struct Case { RECT client; bool enlarging; };
+    const Case cases[] = {
+        {{0, 0, 100, 40}, true},   // wider than the surface
+        {{0, 0, 64, 49}, true},    // higher only
+        {{0, 0, 64, 48}, false},   // the surface's size
+        {{10, 5, 42, 29}, false},  // smaller
+    };
+    for (const Case& c : cases) {
+        m_seam.State().blts.clear();
+        EXPECT_EQ(m_renderer.Present(nullptr, &src, &c.client, yuy2), S_OK);
+        RECT dst = c.client;
+        OffsetRect(&dst, origin.x - kRightHalf.left, origin.y - kRightHalf.top);
+        const RECT corner = {0, 0, dst.right - dst.left, dst.bottom - dst.top};
+        const RECT& copied = c.enlarging ? src : corner;
+        const std::vector<BltCall>& blts = m_seam.State().blts;
+        ASSERT_EQ(blts.size(), 2u) << c.client.right;
+        ExpectBlt(blts[0], rgbCopy, yuy2Surface, &copied, &src);
+        ExpectBlt(blts[1], primary, rgbCopy, &dst, &copied);
+    }
+
+    m_seam.State().blts.clear();
+    const RECT client = {3, 2, 35, 26};
+    EXPECT_EQ(m_renderer.Present(nullptr, nullptr, &client, rgb), S_OK);
+    RECT dst = client;
+    OffsetRect(&dst, origin.x - kRightHalf.left, origin.y - kRightHalf.top);
+    ASSERT_EQ(m_seam.State().blts.size(), 1u);
+    ExpectBlt(m_seam.State().blts[0], primary, rgbSurface, &dst, nullptr);
+
+    m_seam.State().blts.clear();
+    const RECT offScreen = {-900, -900, -800, -800};
+    EXPECT_EQ(m_renderer.Present(TestWindow::At(2, offScreen), nullptr, &client, rgb), E_FAIL);
+    EXPECT_TRUE(m_seam.State().blts.empty());
+}
+
 TEST_F(Monitors, AllocationFailureEndsTheEnumerationAndFreesTheLock)
 {
     Start({kLeftHalf, kRightHalf, kBottom}, {100, 100, 200, 200});
