@@ -222,6 +222,63 @@ TEST_F(Monitors, SixteenBitDesktopTurnsRgbRequestsIntoRgb565)
     }
 }
 
+int g_kernelCalls;
+
+void CountingKernel(const CQZ_Scale&, const BYTE*, int, BYTE*, int, int, int)
+{
+    ++g_kernelCalls;
+}
+
+TEST_F(Monitors, SixteenAndTwentyFourBitSurfacesAreFilledBlendedAndWrittenByTheirBitCount)
+{
+    // Fill (0x12, 0x34, 0x56); then the image pixel B 0, G 0x80, R 0xff blended at alpha 128
+    // over the fill (replacing it on 16 bits, where alpha does not count).
+    struct Case {
+        DWORD bits;
+        PixelFormat format;
+        std::vector<BYTE> filled;
+        std::vector<BYTE> blended;
+    };
+    const Case cases[] = {
+        {16, PF_RGB565, {0xaa, 0x11}, {0x00, 0xfc}},
+        {24, PF_RGB24, {0x56, 0x34, 0x12}, {0x2a, 0x59, 0x88}},
+    };
+    const BYTE image[3] = {0x00, 0x80, 0xff};
+    for (const Case& c : cases) {
+        m_seam.State().desktopBits = c.bits;
+        Start({}, {100, 100, 200, 200});
+        ASSERT_EQ(m_renderer.Init(), S_OK) << c.bits;
+        UINT key = 0;
+        ASSERT_EQ(m_renderer.CreateSurface(PF_RGB32, 2, 1, &key), S_OK) << c.bits;
+        ASSERT_EQ(m_renderer.GetFormat(key), c.format);
+        IDirectDrawSurface7* surface = m_seam.State().liveSurfaces.back();
+        const size_t pixelBytes = c.filled.size();
+
+        const RECT whole = {0, 0, 2, 1};
+        EXPECT_EQ(m_renderer.FillColor(nullptr, 0x112, 0x134, 0x156, &whole, key), S_OK);
+        std::vector<BYTE> expected = c.filled;
+        expected.insert(expected.end(), c.filled.begin(), c.filled.end());
+        EXPECT_EQ(SurfaceRows(surface, static_cast<int>(2 * pixelBytes))[0], expected) << c.bits;
+
+        const RECT second = {1, 0, 2, 1};
+        EXPECT_EQ(m_renderer.BlendImage(nullptr, image, &second, 128, key), S_OK);
+        std::copy(c.blended.begin(), c.blended.end(), expected.begin() + pixelBytes);
+        EXPECT_EQ(SurfaceRows(surface, static_cast<int>(2 * pixelBytes))[0], expected) << c.bits;
+
+        ScaleKernelFn& cell = m_renderer.m_kernelTable[FILTER_AVERAGE][PF_YUY2][c.format][SCALE_1X1];
+        const ScaleKernelFn saved = cell;
+        cell = &CountingKernel;
+        g_kernelCalls = 0;
+        const BYTE frame[4] = {};
+        EXPECT_EQ(m_renderer.DrawFrame(nullptr, frame, SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT | 2, nullptr,
+                                       key),
+                  S_OK);
+        cell = saved;
+        EXPECT_EQ(g_kernelCalls, 1) << c.bits;
+        EXPECT_EQ(m_renderer.ReleaseAll(), 1);
+    }
+}
+
 TEST_F(Monitors, UnknownDesktopDepthRefusesSurfacesInIt)
 {
     m_seam.State().desktopBits = 8;
