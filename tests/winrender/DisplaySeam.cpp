@@ -473,6 +473,11 @@ BOOL WINAPI SeamGetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
 
 } // namespace
 
+HMONITOR SeamMonitor(size_t index)
+{
+    return FakeMonitor(index);
+}
+
 ScopedDisplaySeam::ScopedDisplaySeam()
 {
     g_state = DisplaySeamState();

@@ -40,6 +40,9 @@ struct DisplaySeamState {
     std::vector<std::vector<DWORD>> cooperativeLevels; // flags, per DirectDraw object made
 };
 
+// The monitor handle the seam gives the device of rectangle `index` of `monitors`.
+HMONITOR SeamMonitor(size_t index);
+
 class ScopedDisplaySeam {
 public:
     ScopedDisplaySeam();

@@ -71,6 +71,26 @@ TEST_F(Monitors, EveryMonitorGetsADeviceAndOnlyTheFirstTheFocusWindow)
     EXPECT_EQ(CountMonitorRects(m_renderer.GetMonitorRects()), 2);
 }
 
+TEST_F(Monitors, RectanglesOnAMonitorAwayFromTheOriginComeInItsCoordinates)
+{
+    Start({kLeftHalf, kRightHalf}, {100, 100, 200, 200});
+    struct Case { RECT rect; BOOL on; RECT out; };
+    const Case cases[] = {
+        {{700, 100, 800, 200}, TRUE, {60, 100, 160, 200}},
+        {{600, 0, 700, 10}, TRUE, {-40, 0, 60, 10}},     // straddles both halves
+        {{100, 100, 200, 200}, FALSE, {}},              // on the left half only
+        {{640, 5, 640, 5}, TRUE, {0, 5, 0, 5}},         // empty, corner on the left edge
+        {{1280, 5, 1280, 9}, FALSE, {}},                // empty, corner past the right edge
+        {{600, 5, 600, 9}, FALSE, {}},                  // empty, corner on the other half
+    };
+    for (const Case& c : cases) {
+        RECT out = {1, 2, 3, 4};
+        EXPECT_EQ(CNembrill2::IsRectOnMonitor(&c.rect, SeamMonitor(1), &out), c.on) << c.rect.left;
+        const RECT untouched = {1, 2, 3, 4};
+        EXPECT_TRUE(EqualRect(&out, c.on ? &c.out : &untouched)) << c.rect.left << ": " << out.left << "," << out.top;
+    }
+}
+
 TEST_F(Monitors, StraddlingWindowGetsADeviceContextPerMonitor)
 {
     Start({kLeftHalf, kRightHalf, kBottom}, {600, 100, 700, 200});
