@@ -148,6 +148,9 @@ TEST(ColorRefToYuy2, StudioRangeMacropixels)
         {RGB(0, 0, 0), {16, 128, 16, 128}},
         {RGB(255, 255, 255), {235, 128, 235, 128}},
         {0x0000FF, {82, 90, 82, 240}},
+        {0x00FF00, {144, 54, 144, 34}},
+        {0xFF0000, {41, 240, 41, 110}},
+        {RGB(128, 128, 128), {126, 128, 126, 128}},
     };
     for (const Case& c : cases) {
         const DWORD macropixel = ColorRefToYuy2(c.color);
@@ -180,6 +183,8 @@ TEST(BlendRows, FormulaPerLayout)
         {"alpha 255 makes 255 254", BLEND_RGB24, 255, 0, 255, {254, 254, 254}},
         {"yuy2 pair", BLEND_YUY2, 128, 100, 200, {149, 149, 149, 149}},
         {"alpha above 255 wraps", BLEND_RGB24, 256, 0, 255, {255, 255, 255}},
+        {"only the low 16 bits of alpha count", BLEND_RGB32, 0x10080, 100, 200, {149, 149, 149, 0}},
+        {"alpha 77", BLEND_RGB24, 77, 10, 250, {82, 82, 82}},
     };
     for (const BlendCase& c : cases) {
         std::vector<BYTE> surface(8, c.dst);
