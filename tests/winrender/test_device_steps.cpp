@@ -2,6 +2,7 @@
 // pixel formats, and the drawing arithmetic on memory.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "render/Devices.h"
@@ -48,6 +49,47 @@ TEST(DeviceRecords, StartEmptyWithNoDesktopFormat)
     IDirectDrawSurface7* surface = reinterpret_cast<IDirectDrawSurface7*>(1);
     EXPECT_EQ(CreateClearedSurface(nullptr, PF_RGB32, 4, 4, &surface), E_FAIL);
     EXPECT_EQ(surface, nullptr);
+}
+
+TEST(EnumeratedDevices, PrimaryDriverFirstGivesWayAndOneLaterStays)
+{
+    const GUID first = {1, 0, 0, {0}};
+    const GUID second = {2, 0, 0, {0}};
+    const std::string longName(300, 'd');
+    struct Report { const GUID* guid; const char* description; UINT_PTR monitor; };
+    const Report reports[] = {
+        {nullptr, "primary", 0}, {&first, longName.c_str(), 7}, {nullptr, "late primary", 0}, {&second, nullptr, 9},
+    };
+    DEVICE_INFO2* head = nullptr;
+    HRESULT status = S_OK;
+    for (const Report& r : reports) {
+        EXPECT_TRUE(AppendEnumeratedDevice(head, status, r.guid, r.description, reinterpret_cast<HMONITOR>(r.monitor)));
+    }
+    EXPECT_EQ(status, S_OK);
+    struct Expected { GUID guid; std::string description; UINT_PTR monitor; };
+    const Expected expected[] = {{first, longName.substr(0, 255), 7}, {GUID(), "late primary", 0}, {second, "", 9}};
+    DEVICE_INFO2* record = head;
+    for (const Expected& e : expected) {
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(IsEqualGUID(record->guidDevice, e.guid)) << e.description;
+        EXPECT_EQ(std::string(record->szDescription), e.description);
+        EXPECT_EQ(record->hMonitor, reinterpret_cast<HMONITOR>(e.monitor));
+        record = record->pNext;
+    }
+    EXPECT_EQ(record, nullptr);
+
+    AfxFailAllocationAfter(0);
+    EXPECT_FALSE(AppendEnumeratedDevice(head, status, &first, "more", nullptr));
+    AfxFailAllocationAfter(-1);
+    EXPECT_EQ(status, E_OUTOFMEMORY);
+    int count = 0;
+    while (head) {
+        DEVICE_INFO2* next = head->pNext;
+        DeleteDeviceRecord(head);
+        head = next;
+        ++count;
+    }
+    EXPECT_EQ(count, 3);
 }
 
 TEST(ClearSurfaceRows, Yuy2PairsToBlackWithinThePitch)
