@@ -375,8 +375,8 @@ HRESULT CNembrill2::CreateSurface(PixelFormat format, int width, int height, UIN
 HRESULT CNembrill2::ResizeSurface(int width, int height, UINT* key)
 {
     CSingleLock lock(&m_lock, TRUE);
-    const SURFACE_INFO* description = Description(key ? *key : m_defaultKey);
-    if (!description)
+    SURFACE_INFO* description;
+    if (!m_mapKeys.Lookup(key ? *key : m_defaultKey, description))
         return E_FAIL;
     return RecreateSurface(static_cast<PixelFormat>(description->nFormat), width, height, key);
 }

@@ -70,6 +70,9 @@ public:
     HRESULT STDMETHODCALLTYPE Blt(LPRECT dstRect, LPDIRECTDRAWSURFACE7 source, LPRECT srcRect, DWORD flags,
                                   LPDDBLTFX fx) override
     {
+        const RECT none = {};
+        g_state.blts.push_back({m_inner, Inner(source), dstRect != nullptr, dstRect ? *dstRect : none,
+                                srcRect != nullptr, srcRect ? *srcRect : none});
         if (TakeInjection(g_state.failBlts))
             return DDERR_SURFACELOST;
         return m_inner->Blt(dstRect, Inner(source), srcRect, flags, fx);
@@ -469,6 +472,11 @@ BOOL WINAPI SeamGetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
 }
 
 } // namespace
+
+HMONITOR SeamMonitor(size_t index)
+{
+    return FakeMonitor(index);
+}
 
 ScopedDisplaySeam::ScopedDisplaySeam()
 {

@@ -9,6 +9,16 @@
 
 #include <vector>
 
+// One Blt as the system's surfaces saw it; a NULL rectangle is recorded as not given.
+struct BltCall {
+    IDirectDrawSurface7* target;
+    IDirectDrawSurface7* source;
+    bool hasDst;
+    RECT dst;
+    bool hasSrc;
+    RECT src;
+};
+
 struct DisplaySeamState {
     // When not empty, the enumeration reports the primary display driver and then one device
     // per rectangle (instead of the system's monitor devices), each on the system's display.
@@ -24,10 +34,14 @@ struct DisplaySeamState {
     DWORD desktopBits = 0;
     // What was seen.
     std::vector<IDirectDrawSurface7*> liveSurfaces; // the system's surfaces behind live wrappers, oldest first
+    std::vector<BltCall> blts;
     int restores = 0;
     int cooperativeTests = 0;
     std::vector<std::vector<DWORD>> cooperativeLevels; // flags, per DirectDraw object made
 };
+
+// The monitor handle the seam gives the device of rectangle `index` of `monitors`.
+HMONITOR SeamMonitor(size_t index);
 
 class ScopedDisplaySeam {
 public:

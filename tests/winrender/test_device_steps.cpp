@@ -2,6 +2,7 @@
 // pixel formats, and the drawing arithmetic on memory.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "render/Devices.h"
@@ -48,6 +49,47 @@ TEST(DeviceRecords, StartEmptyWithNoDesktopFormat)
     IDirectDrawSurface7* surface = reinterpret_cast<IDirectDrawSurface7*>(1);
     EXPECT_EQ(CreateClearedSurface(nullptr, PF_RGB32, 4, 4, &surface), E_FAIL);
     EXPECT_EQ(surface, nullptr);
+}
+
+TEST(EnumeratedDevices, PrimaryDriverFirstGivesWayAndOneLaterStays)
+{
+    const GUID first = {1, 0, 0, {0}};
+    const GUID second = {2, 0, 0, {0}};
+    const std::string longName(300, 'd');
+    struct Report { const GUID* guid; const char* description; UINT_PTR monitor; };
+    const Report reports[] = {
+        {nullptr, "primary", 0}, {&first, longName.c_str(), 7}, {nullptr, "late primary", 0}, {&second, nullptr, 9},
+    };
+    DEVICE_INFO2* head = nullptr;
+    HRESULT status = S_OK;
+    for (const Report& r : reports) {
+        EXPECT_TRUE(AppendEnumeratedDevice(head, status, r.guid, r.description, reinterpret_cast<HMONITOR>(r.monitor)));
+    }
+    EXPECT_EQ(status, S_OK);
+    struct Expected { GUID guid; std::string description; UINT_PTR monitor; };
+    const Expected expected[] = {{first, longName.substr(0, 255), 7}, {GUID(), "late primary", 0}, {second, "", 9}};
+    DEVICE_INFO2* record = head;
+    for (const Expected& e : expected) {
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(IsEqualGUID(record->guidDevice, e.guid)) << e.description;
+        EXPECT_EQ(std::string(record->szDescription), e.description);
+        EXPECT_EQ(record->hMonitor, reinterpret_cast<HMONITOR>(e.monitor));
+        record = record->pNext;
+    }
+    EXPECT_EQ(record, nullptr);
+
+    AfxFailAllocationAfter(0);
+    EXPECT_FALSE(AppendEnumeratedDevice(head, status, &first, "more", nullptr));
+    AfxFailAllocationAfter(-1);
+    EXPECT_EQ(status, E_OUTOFMEMORY);
+    int count = 0;
+    while (head) {
+        DEVICE_INFO2* next = head->pNext;
+        DeleteDeviceRecord(head);
+        head = next;
+        ++count;
+    }
+    EXPECT_EQ(count, 3);
 }
 
 TEST(ClearSurfaceRows, Yuy2PairsToBlackWithinThePitch)
@@ -148,6 +190,9 @@ TEST(ColorRefToYuy2, StudioRangeMacropixels)
         {RGB(0, 0, 0), {16, 128, 16, 128}},
         {RGB(255, 255, 255), {235, 128, 235, 128}},
         {0x0000FF, {82, 90, 82, 240}},
+        {0x00FF00, {144, 54, 144, 34}},
+        {0xFF0000, {41, 240, 41, 110}},
+        {RGB(128, 128, 128), {126, 128, 126, 128}},
     };
     for (const Case& c : cases) {
         const DWORD macropixel = ColorRefToYuy2(c.color);
@@ -180,6 +225,8 @@ TEST(BlendRows, FormulaPerLayout)
         {"alpha 255 makes 255 254", BLEND_RGB24, 255, 0, 255, {254, 254, 254}},
         {"yuy2 pair", BLEND_YUY2, 128, 100, 200, {149, 149, 149, 149}},
         {"alpha above 255 wraps", BLEND_RGB24, 256, 0, 255, {255, 255, 255}},
+        {"only the low 16 bits of alpha count", BLEND_RGB32, 0x10080, 100, 200, {149, 149, 149, 0}},
+        {"alpha 77", BLEND_RGB24, 77, 10, 250, {82, 82, 82}},
     };
     for (const BlendCase& c : cases) {
         std::vector<BYTE> surface(8, c.dst);

@@ -71,6 +71,26 @@ TEST_F(Monitors, EveryMonitorGetsADeviceAndOnlyTheFirstTheFocusWindow)
     EXPECT_EQ(CountMonitorRects(m_renderer.GetMonitorRects()), 2);
 }
 
+TEST_F(Monitors, RectanglesOnAMonitorAwayFromTheOriginComeInItsCoordinates)
+{
+    Start({kLeftHalf, kRightHalf}, {100, 100, 200, 200});
+    struct Case { RECT rect; BOOL on; RECT out; };
+    const Case cases[] = {
+        {{700, 100, 800, 200}, TRUE, {60, 100, 160, 200}},
+        {{600, 0, 700, 10}, TRUE, {-40, 0, 60, 10}},     // straddles both halves
+        {{100, 100, 200, 200}, FALSE, {}},              // on the left half only
+        {{640, 5, 640, 5}, TRUE, {0, 5, 0, 5}},         // empty, corner on the left edge
+        {{1280, 5, 1280, 9}, FALSE, {}},                // empty, corner past the right edge
+        {{600, 5, 600, 9}, FALSE, {}},                  // empty, corner on the other half
+    };
+    for (const Case& c : cases) {
+        RECT out = {1, 2, 3, 4};
+        EXPECT_EQ(CNembrill2::IsRectOnMonitor(&c.rect, SeamMonitor(1), &out), c.on) << c.rect.left;
+        const RECT untouched = {1, 2, 3, 4};
+        EXPECT_TRUE(EqualRect(&out, c.on ? &c.out : &untouched)) << c.rect.left << ": " << out.left << "," << out.top;
+    }
+}
+
 TEST_F(Monitors, StraddlingWindowGetsADeviceContextPerMonitor)
 {
     Start({kLeftHalf, kRightHalf, kBottom}, {600, 100, 700, 200});
@@ -106,6 +126,76 @@ TEST_F(Monitors, DrawingRunsOnTheMonitorsUnderTheWindow)
     EXPECT_EQ(m_renderer.FillColor(nullptr, 255, 255, 255, &rect, key), S_OK);
     EXPECT_EQ(SurfaceRows(leftSurface, 4)[0], (std::vector<BYTE>{235, 128, 235, 128}));
     EXPECT_EQ(SurfaceRows(rightSurface, 4)[0], (std::vector<BYTE>{16, 128, 16, 128}));
+}
+
+void ExpectBlt(const BltCall& blt, IDirectDrawSurface7* target, IDirectDrawSurface7* source, const RECT* dst,
+               const RECT* src)
+{
+    EXPECT_EQ(blt.target, target);
+    EXPECT_EQ(blt.source, source);
+    ASSERT_EQ(blt.hasDst, dst != nullptr);
+    ASSERT_EQ(blt.hasSrc, src != nullptr);
+    if (dst) {
+        EXPECT_TRUE(EqualRect(&blt.dst, dst)) << blt.dst.left << "," << blt.dst.top << "," << blt.dst.right << ","
+                                              << blt.dst.bottom;
+    }
+    if (src) {
+        EXPECT_TRUE(EqualRect(&blt.src, src)) << blt.src.left << "," << blt.src.top << "," << blt.src.right << ","
+                                              << blt.src.bottom;
+    }
+}
+
+TEST_F(Monitors, PresentBlitsInTheCoordinatesOfTheMonitorUnderTheWindow)
+{
+    Start({kLeftHalf, kRightHalf}, {700, 100, 900, 300});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    UINT yuy2 = 0;
+    UINT rgb = 0;
+    ASSERT_EQ(m_renderer.CreateSurface(PF_YUY2, 64, 48, &yuy2), S_OK);
+    ASSERT_EQ(m_renderer.CreateSurface(PF_RGB32, 64, 48, &rgb), S_OK);
+    // Two primaries, then per device the YUY2 key's RGB copy and surface, then the RGB key's surfaces.
+    const std::vector<IDirectDrawSurface7*> live = m_seam.State().liveSurfaces;
+    ASSERT_EQ(live.size(), 8u);
+    IDirectDrawSurface7* primary = live[1];
+    IDirectDrawSurface7* rgbCopy = live[4];
+    IDirectDrawSurface7* yuy2Surface = live[5];
+    IDirectDrawSurface7* rgbSurface = live[7];
+    POINT origin = {0, 0};
+    ClientToScreen(m_renderer.GetWindow(), &origin);
+
+    const RECT src = {8, 4, 40, 28};
+    struct Case { RECT client; bool enlarging; };
+    const Case cases[] = {
+        {{0, 0, 100, 40}, true},   // wider than the surface
+        {{0, 0, 64, 49}, true},    // higher only
+        {{0, 0, 64, 48}, false},   // the surface's size
+        {{10, 5, 42, 29}, false},  // smaller
+    };
+    for (const Case& c : cases) {
+        m_seam.State().blts.clear();
+        EXPECT_EQ(m_renderer.Present(nullptr, &src, &c.client, yuy2), S_OK);
+        RECT dst = c.client;
+        OffsetRect(&dst, origin.x - kRightHalf.left, origin.y - kRightHalf.top);
+        const RECT corner = {0, 0, dst.right - dst.left, dst.bottom - dst.top};
+        const RECT& copied = c.enlarging ? src : corner;
+        const std::vector<BltCall>& blts = m_seam.State().blts;
+        ASSERT_EQ(blts.size(), 2u) << c.client.right;
+        ExpectBlt(blts[0], rgbCopy, yuy2Surface, &copied, &src);
+        ExpectBlt(blts[1], primary, rgbCopy, &dst, &copied);
+    }
+
+    m_seam.State().blts.clear();
+    const RECT client = {3, 2, 35, 26};
+    EXPECT_EQ(m_renderer.Present(nullptr, nullptr, &client, rgb), S_OK);
+    RECT dst = client;
+    OffsetRect(&dst, origin.x - kRightHalf.left, origin.y - kRightHalf.top);
+    ASSERT_EQ(m_seam.State().blts.size(), 1u);
+    ExpectBlt(m_seam.State().blts[0], primary, rgbSurface, &dst, nullptr);
+
+    m_seam.State().blts.clear();
+    const RECT offScreen = {-900, -900, -800, -800};
+    EXPECT_EQ(m_renderer.Present(TestWindow::At(2, offScreen), nullptr, &client, rgb), E_FAIL);
+    EXPECT_TRUE(m_seam.State().blts.empty());
 }
 
 TEST_F(Monitors, AllocationFailureEndsTheEnumerationAndFreesTheLock)
@@ -149,6 +239,63 @@ TEST_F(Monitors, SixteenBitDesktopTurnsRgbRequestsIntoRgb565)
         ASSERT_EQ(m_renderer.CreateSurface(format, 16, 8, &key), S_OK) << format;
         EXPECT_EQ(m_renderer.GetFormat(key), PF_RGB565) << format;
         EXPECT_TRUE(m_renderer.IsRGB(key));
+    }
+}
+
+int g_kernelCalls;
+
+void CountingKernel(const CQZ_Scale&, const BYTE*, int, BYTE*, int, int, int)
+{
+    ++g_kernelCalls;
+}
+
+TEST_F(Monitors, SixteenAndTwentyFourBitSurfacesAreFilledBlendedAndWrittenByTheirBitCount)
+{
+    // Fill (0x12, 0x34, 0x56); then the image pixel B 0, G 0x80, R 0xff blended at alpha 128
+    // over the fill (replacing it on 16 bits, where alpha does not count).
+    struct Case {
+        DWORD bits;
+        PixelFormat format;
+        std::vector<BYTE> filled;
+        std::vector<BYTE> blended;
+    };
+    const Case cases[] = {
+        {16, PF_RGB565, {0xaa, 0x11}, {0x00, 0xfc}},
+        {24, PF_RGB24, {0x56, 0x34, 0x12}, {0x2a, 0x59, 0x88}},
+    };
+    const BYTE image[3] = {0x00, 0x80, 0xff};
+    for (const Case& c : cases) {
+        m_seam.State().desktopBits = c.bits;
+        Start({}, {100, 100, 200, 200});
+        ASSERT_EQ(m_renderer.Init(), S_OK) << c.bits;
+        UINT key = 0;
+        ASSERT_EQ(m_renderer.CreateSurface(PF_RGB32, 2, 1, &key), S_OK) << c.bits;
+        ASSERT_EQ(m_renderer.GetFormat(key), c.format);
+        IDirectDrawSurface7* surface = m_seam.State().liveSurfaces.back();
+        const size_t pixelBytes = c.filled.size();
+
+        const RECT whole = {0, 0, 2, 1};
+        EXPECT_EQ(m_renderer.FillColor(nullptr, 0x112, 0x134, 0x156, &whole, key), S_OK);
+        std::vector<BYTE> expected = c.filled;
+        expected.insert(expected.end(), c.filled.begin(), c.filled.end());
+        EXPECT_EQ(SurfaceRows(surface, static_cast<int>(2 * pixelBytes))[0], expected) << c.bits;
+
+        const RECT second = {1, 0, 2, 1};
+        EXPECT_EQ(m_renderer.BlendImage(nullptr, image, &second, 128, key), S_OK);
+        std::copy(c.blended.begin(), c.blended.end(), expected.begin() + pixelBytes);
+        EXPECT_EQ(SurfaceRows(surface, static_cast<int>(2 * pixelBytes))[0], expected) << c.bits;
+
+        ScaleKernelFn& cell = m_renderer.m_kernelTable[FILTER_AVERAGE][PF_YUY2][c.format][SCALE_1X1];
+        const ScaleKernelFn saved = cell;
+        cell = &CountingKernel;
+        g_kernelCalls = 0;
+        const BYTE frame[4] = {};
+        EXPECT_EQ(m_renderer.DrawFrame(nullptr, frame, SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT | 2, nullptr,
+                                       key),
+                  S_OK);
+        cell = saved;
+        EXPECT_EQ(g_kernelCalls, 1) << c.bits;
+        EXPECT_EQ(m_renderer.ReleaseAll(), 1);
     }
 }
 

@@ -101,6 +101,10 @@ TEST_F(Renderer, DefaultKeyFollowsCreationWithoutAnOutPointer)
     EXPECT_EQ(renderer().GetFormat(DEFAULT_SURFACE_KEY), PF_YUY2);
     EXPECT_EQ(renderer().GetWidth(DEFAULT_SURFACE_KEY), 64);
     EXPECT_EQ(renderer().GetHeight(DEFAULT_SURFACE_KEY), 8);
+    UINT byValue = DEFAULT_SURFACE_KEY;
+    EXPECT_EQ(renderer().ResizeSurface(16, 16, &byValue), E_FAIL);
+    EXPECT_EQ(byValue, static_cast<UINT>(DEFAULT_SURFACE_KEY));
+    EXPECT_EQ(renderer().GetWidth(DEFAULT_SURFACE_KEY), 64);
 
     EXPECT_EQ(renderer().DestroySurface(DEFAULT_SURFACE_KEY), S_OK);
     EXPECT_EQ(renderer().GetFormat(DEFAULT_SURFACE_KEY), PF_NONE);

@@ -2,6 +2,7 @@
 // YUY2 frame and read back from the screen where it presented it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -91,20 +92,44 @@ TEST_F(RendererHost, ColourSlotsRunTheEngineConversions)
     IQZ_Color* color = static_cast<IQZ_Color*>(createColor(QZCOLOR_VERSION));
     ASSERT_NE(color, nullptr);
 
-    std::vector<BYTE> yuy2(16 * 4 * 2);
-    for (size_t i = 0; i < yuy2.size(); ++i)
-        yuy2[i] = static_cast<BYTE>(i * 37 + 16);
-    std::vector<BYTE> fromRenderer(16 * 4 * 4, 0xee);
-    std::vector<BYTE> fromColor(16 * 4 * 4, 0xdd);
-    renderer->YUY2ToRGB32(yuy2.data(), fromRenderer.data(), 16, -4);
-    color->YUY2ToRGB32(yuy2.data(), fromColor.data(), 16, -4);
-    EXPECT_EQ(fromRenderer, fromColor);
+    // Every source format of 16x4 pixels fits in 16 * 4 * 3 bytes, every destination in 16 * 4 * 4.
+    std::vector<BYTE> source(16 * 4 * 3);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<BYTE>(i * 37 + 16);
+    const std::vector<BYTE> untouched(16 * 4 * 4, 0xee);
+    std::vector<BYTE> fromRenderer = untouched;
+    std::vector<BYTE> fromColor = untouched;
 
-    std::fill(fromRenderer.begin(), fromRenderer.end(), 0xee);
-    EXPECT_EQ(renderer->Convert(CONVERT_YUY2_TO_RGB32, yuy2.data(), 0, fromRenderer.data(), 0, 16, -4), 1);
-    EXPECT_EQ(fromRenderer, fromColor);
-    EXPECT_EQ(renderer->Convert(static_cast<ColorConversion>(2), yuy2.data(), 0, fromRenderer.data(), 0, 16, 4), 0);
-    EXPECT_EQ(renderer->Convert(CONVERT_YUY2_TO_RGB32, yuy2.data(), 0, fromRenderer.data(), 0, 0, 4), 0);
+    typedef void (IQZ_Color::*FixedConversion)(const BYTE*, BYTE*, int, int);
+    struct Case { const char* name; FixedConversion op; int height; };
+    const Case fixed[] = {
+        {"YUY2ToRGB32", &IQZ_Color::YUY2ToRGB32, -4}, {"YUY2ToRGB24", &IQZ_Color::YUY2ToRGB24, 4},
+        {"RGB24ToYUY2", &IQZ_Color::RGB24ToYUY2, 4},  {"YV12ToRGB24", &IQZ_Color::YV12ToRGB24, 4},
+        {"YV12ToYUY2", &IQZ_Color::YV12ToYUY2, -4},
+    };
+    renderer->YUY2ToRGB32(source.data(), fromRenderer.data(), 16, 4);
+    EXPECT_NE(fromRenderer, untouched);
+    for (const Case& c : fixed) {
+        std::fill(fromRenderer.begin(), fromRenderer.end(), 0xee);
+        std::fill(fromColor.begin(), fromColor.end(), 0xee);
+        (renderer->*c.op)(source.data(), fromRenderer.data(), 16, c.height);
+        (color->*c.op)(source.data(), fromColor.data(), 16, c.height);
+        EXPECT_EQ(fromRenderer, fromColor) << c.name;
+        std::fill(fromRenderer.begin(), fromRenderer.end(), 0xee);
+        (renderer->*c.op)(source.data(), fromRenderer.data(), 16, 0);
+        EXPECT_EQ(fromRenderer, untouched) << c.name;
+    }
+
+    for (int type = -1; type <= 7; ++type) {
+        std::fill(fromRenderer.begin(), fromRenderer.end(), 0xee);
+        std::fill(fromColor.begin(), fromColor.end(), 0xee);
+        const ColorConversion conversion = static_cast<ColorConversion>(type);
+        const int expected = type >= 0 && type <= 6 && type != 2 ? 1 : 0;
+        EXPECT_EQ(renderer->Convert(conversion, source.data(), 0, fromRenderer.data(), 0, 16, -4), expected) << type;
+        EXPECT_EQ(color->Convert(conversion, source.data(), 0, fromColor.data(), 0, 16, -4), expected) << type;
+        EXPECT_EQ(fromRenderer, fromColor) << type;
+        EXPECT_EQ(renderer->Convert(conversion, source.data(), 0, fromRenderer.data(), 0, 0, 4), 0) << type;
+    }
     EXPECT_EQ(releaseColor(color, QZCOLOR_VERSION), 1);
     EXPECT_EQ(m_release(renderer, NEMBRILL2_VERSION), 1);
 }
