@@ -8,6 +8,6 @@ if(NEMBRILL_BENCH AND NOT NEMBRILL_SANITIZE)
 endif()
 include(cmake/FilterBench.cmake)
 
-add_test(NAME tier_objects_define_no_weak_symbols
+add_test(NAME tier_objects_are_safe_on_any_processor
   COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DOBJECTS=$<TARGET_OBJECTS:nembrill_core>"
           -P ${PROJECT_SOURCE_DIR}/tests/CheckTierSymbols.cmake)

@@ -1,6 +1,7 @@
 # A kernel file compiled for one instruction set must not define weak code symbols: the linker
 # could pick such a copy (an inline function or template compiled with that instruction
-# set) for callers that run on any processor.
+# set) for callers that run on any processor. Nor may it have static initialisers, which run
+# at load on every processor.
 set(offenders "")
 foreach(object ${OBJECTS})
   if(object MATCHES "_(MMX|SSE2|SSE3|SSSE3)\\.cpp\\.o$")
@@ -8,12 +9,12 @@ foreach(object ${OBJECTS})
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "${NM} failed on ${object}")
     endif()
-    string(REGEX MATCHALL "[^\n]* W [^\n]*" weak "${symbols}")
+    string(REGEX MATCHALL "[^\n]*( W |_GLOBAL__sub_I)[^\n]*" weak "${symbols}")
     foreach(line ${weak})
       string(APPEND offenders "${object}: ${line}\n")
     endforeach()
   endif()
 endforeach()
 if(offenders)
-  message(FATAL_ERROR "weak symbols in tier objects:\n${offenders}")
+  message(FATAL_ERROR "weak code or static initialisers in tier objects:\n${offenders}")
 endif()
