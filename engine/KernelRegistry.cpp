@@ -12,10 +12,9 @@ const KernelFamily* const kFamilies[] = {
     &g_yuy2ToRgb32Kernels,
     &g_anyRatioKernels,
     &g_rgb24ToRgb24Kernels,
-    nullptr,
 };
 
-const size_t kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]) - 1;
+const size_t kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 
 void StoreTier(KernelTable& table, const KernelTierList& tier)
 {
