@@ -14,21 +14,24 @@ wine_session_stop() {
 }
 
 wine_session_start() {
-  local display=90
-  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-    display=$((display + 1))
-  done
-  Xvfb ":${display}" -screen 0 1280x1024x24 -nolisten tcp >"$NEMBRILL_WINE_DIR/xvfb.log" 2>&1 &
+  local fifo="$NEMBRILL_WINE_DIR/xvfb.displayfd"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$NEMBRILL_WINE_DIR/xvfb.log" 2>&1 &
   NEMBRILL_XVFB_PID=$!
   trap wine_session_stop EXIT
+  local display=
+  read -r -t 30 display <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$display" ] || ! kill -0 "$NEMBRILL_XVFB_PID" 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$NEMBRILL_WINE_DIR/xvfb.log" >&2
+    return 1
+  fi
   export DISPLAY=":${display}"
   export WINEPREFIX="$NEMBRILL_WINE_DIR/prefix"
-  export WINEDEBUG=-all
+  export WINEDEBUG=-all,err+module
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${display}" ] && break
-    sleep 0.1
-  done
   mkdir -p "$WINEPREFIX"
   wineserver -p
   wineboot -i >"$NEMBRILL_WINE_DIR/wineboot.log" 2>&1
