@@ -5,7 +5,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${NEMBRILL_BUILD_DIR:-$root/build}
-jobs=$(nproc)
+jobs=${NEMBRILL_JOBS:-$(nproc)}
 
 bash "$root/scripts/install-deps.sh"
 
@@ -13,7 +13,7 @@ configure_and_build() {
   local dir=$1
   shift
   cmake -G Ninja -S "$root" -B "$out/$dir" "$@" >/dev/null
-  ninja -C "$out/$dir"
+  ninja -C "$out/$dir" -j "$jobs"
 }
 
 configure_and_build native -DCMAKE_BUILD_TYPE=Release
