@@ -63,3 +63,4 @@ add_test(NAME debugger_output
           -P ${PROJECT_SOURCE_DIR}/tests/hosts/CheckDebugOutput.cmake)
 include(cmake/RenderTests.cmake)
 include(cmake/Tools.cmake)
+include(cmake/Demo.cmake)
