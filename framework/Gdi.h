@@ -24,7 +24,6 @@ public:
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
                     BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
                     BYTE pitchAndFamily, LPCSTR faceName);
-    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };
 
 #endif

@@ -1,6 +1,6 @@
 // The framework's root class with its runtime-class record, and heap allocation through
 // the framework's allocator (so `new` of a framework object raises CMemoryException*).
-// There are no message maps: the slot MFC keeps for the message-map query is missing.
+// The framework has no message maps, so its classes have no message-map query slot.
 #ifndef NEMBRILL_FRAMEWORK_OBJECT_H
 #define NEMBRILL_FRAMEWORK_OBJECT_H
 

@@ -84,12 +84,6 @@ CString& CString::operator+=(LPCSTR text)
     return *this;
 }
 
-CString& CString::operator+=(const CString& other)
-{
-    Append(other.m_pchData, other.m_nLength);
-    return *this;
-}
-
 void CString::Format(LPCSTR format, ...)
 {
     va_list args;
@@ -141,9 +135,4 @@ void CString::Free()
         AfxFree(m_pchData);
     m_pchData = g_emptyString;
     m_nLength = 0;
-}
-
-bool operator==(const CString& a, LPCSTR b)
-{
-    return std::strcmp(a, b ? b : "") == 0;
 }

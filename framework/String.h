@@ -19,7 +19,6 @@ public:
     CString& operator=(CString&& other) noexcept;
     CString& operator=(LPCSTR text);
     CString& operator+=(LPCSTR text);
-    CString& operator+=(const CString& other);
 
     int GetLength() const { return m_nLength; }
     BOOL IsEmpty() const { return m_nLength == 0; }
@@ -37,7 +36,5 @@ private:
     char* m_pchData;
     int m_nLength;
 };
-
-bool operator==(const CString& a, LPCSTR b);
 
 #endif

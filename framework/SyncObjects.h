@@ -86,7 +86,6 @@ public:
             m_locked = FALSE;
         }
     }
-    BOOL IsLocked() const { return m_locked; }
 
 private:
     CSyncObject* m_object;

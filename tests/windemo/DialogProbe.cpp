@@ -1,23 +1,10 @@
 #include "DialogProbe.h"
 
 #include <cstring>
+#include <utility>
 
 #include "DemoAssets.h"
-
-namespace {
-
-BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM found)
-{
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof(className));
-    if (IsWindowVisible(window) && std::strcmp(className, "#32770") == 0) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
+#include "DialogWindow.h"
 
 DialogThread::DialogThread(std::function<void()> show) : m_show(std::move(show)), m_threadId(0)
 {
@@ -44,13 +31,11 @@ DWORD WINAPI DialogThread::Run(void* self)
 
 HWND DialogThread::WaitForDialog(DWORD milliseconds) const
 {
-    HWND dialog = nullptr;
-    for (DWORD waited = 0; !dialog && waited <= milliseconds; waited += 10) {
-        EnumThreadWindows(m_threadId, FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (!dialog) {
-            if (WaitForSingleObject(m_thread, 10) == WAIT_OBJECT_0)
-                break;
-        }
+    HWND dialog = FindVisibleDialog(m_threadId);
+    for (DWORD waited = 0; !dialog && waited < milliseconds; waited += 10) {
+        if (WaitForSingleObject(m_thread, 10) == WAIT_OBJECT_0)
+            break;
+        dialog = FindVisibleDialog(m_threadId);
     }
     return dialog;
 }

@@ -24,7 +24,6 @@ TEST(String, BuildsFromAnsiAndWideTextAndAppends)
     EXPECT_EQ(text.GetLength(), 15);
     EXPECT_STREQ(text, "Video Demo \xE4\xF6\xFC\xDF");
     EXPECT_STREQ(CString(static_cast<LPCWSTR>(nullptr)), "");
-    EXPECT_TRUE(CString("same") == "same");
     CString copy(text);
     text = static_cast<LPCSTR>(text);
     EXPECT_STREQ(text, copy);

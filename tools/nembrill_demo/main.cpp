@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DemoAssets.h"
+#include "DialogWindow.h"
 #include "NembrillV2.h"
 
 namespace {
@@ -18,17 +19,6 @@ template <typename Fn>
 Fn Export(HMODULE module, const char* name)
 {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM found)
-{
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof(className));
-    if (IsWindowVisible(window) && std::strcmp(className, "#32770") == 0) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 bool WriteBmp(const char* path, int width, int height, const std::vector<BYTE>& bottomUpRows)
@@ -92,11 +82,10 @@ struct SHOT_REQUEST {
 DWORD WINAPI TakeScreenshot(void* parameter)
 {
     SHOT_REQUEST* request = static_cast<SHOT_REQUEST*>(parameter);
-    HWND dialog = nullptr;
+    HWND dialog = FindVisibleDialog(request->dwDialogThread);
     for (int i = 0; i < 1000 && !dialog; ++i) {
-        EnumThreadWindows(request->dwDialogThread, FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (!dialog)
-            Sleep(10);
+        Sleep(10);
+        dialog = FindVisibleDialog(request->dwDialogThread);
     }
     if (!dialog)
         return 0;
