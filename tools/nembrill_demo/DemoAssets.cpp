@@ -14,6 +14,19 @@ int RowBytes(int width, int bitsPerPixel)
     return (width * bitsPerPixel / 8 + 3) & ~3;
 }
 
+// Rotates YUY2 rows of `width` pixels to the left by `pixels` (even, so pairs stay whole).
+void ScrollRows(const BYTE* frame, BYTE* scrolled, int width, int height, int pixels)
+{
+    const size_t pitch = static_cast<size_t>(width) * 2;
+    const size_t shift = static_cast<size_t>(pixels % width & ~1) * 2;
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = frame + y * pitch;
+        BYTE* out = scrolled + y * pitch;
+        std::memcpy(out, row + shift, pitch - shift);
+        std::memcpy(out + pitch - shift, row, shift);
+    }
+}
+
 // Left half of `noisy`, right half of `clean`: YUY2 rows of `width` pixels.
 void JoinHalves(const BYTE* noisy, const BYTE* clean, BYTE* joined, int width, int height)
 {
@@ -86,16 +99,19 @@ bool WriteDenoiseDemoVideo(const char* path, IQZ_Color* color, IQZ_Filter* filte
     const int height = kDemoVideoHeight;
     const int pitch = width * 2;
     GeneratedVideo video(width, height, kDemoVideoFrames);
-    std::vector<BYTE> clean(static_cast<size_t>(pitch) * height);
-    std::vector<BYTE> joined(clean.size());
+    std::vector<BYTE> noisy(static_cast<size_t>(pitch) * height);
+    std::vector<BYTE> clean(noisy.size());
+    std::vector<BYTE> joined(noisy.size());
     std::vector<BYTE> rgb32(static_cast<size_t>(width) * height * 4);
     bool filtered = true;
-    const bool written = WriteAvi(path, width, height, 24, kDemoVideoFrames, [&](int, BYTE* rows) {
-        BYTE* noisy = const_cast<BYTE*>(video.NextFrame());
-        filtered = filtered && noisy && filter->Filter(DENOISE_MEDIAN, noisy, pitch, clean.data(), pitch);
+    const bool written = WriteAvi(path, width, height, 24, kDemoVideoFrames, [&](int index, BYTE* rows) {
+        const BYTE* frame = video.NextFrame();
+        if (frame)
+            ScrollRows(frame, noisy.data(), width, height, index * 4);
+        filtered = filtered && frame && filter->Filter(DENOISE_MEDIAN, noisy.data(), pitch, clean.data(), pitch);
         if (!filtered)
             return;
-        JoinHalves(noisy, clean.data(), joined.data(), width, height);
+        JoinHalves(noisy.data(), clean.data(), joined.data(), width, height);
         color->YUY2ToRGB32(joined.data(), rgb32.data(), width, height);
         PackBottomUp(rgb32.data(), rows, width, height);
     });

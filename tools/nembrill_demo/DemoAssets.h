@@ -21,8 +21,9 @@ typedef std::function<void(int index, BYTE* rows)> FramePainter;
 // An uncompressed AVI at 25 frames a second, 24 or 32 bits per pixel.
 bool WriteAvi(const char* path, int width, int height, int bitsPerPixel, int frames, const FramePainter& paint);
 
-// 320x240 colour bars with a moving square and speckle noise: on the left half as they are,
-// on the right half through the library's median filter (a filter for 320x240 frames).
+// 320x240 colour bars scrolling to the left under a moving square, with speckle noise: on the
+// left half as they are, on the right half through the library's median filter (a filter for
+// 320x240 frames).
 bool WriteDenoiseDemoVideo(const char* path, IQZ_Color* color, IQZ_Filter* filter);
 
 struct LANGUAGE_TEXT {
