@@ -176,22 +176,6 @@ int CQZ_Scale::ScaleAligned(const BYTE* src, int srcWidth, int srcHeight, int sr
     return result;
 }
 
-void CQZ_Scale::SetGeometryCache(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth, int dstHeight)
-{
-    m_tableKind = kind;
-    m_srcWidth = srcWidth;
-    m_srcHeight = srcHeight;
-    m_dstWidth = dstWidth;
-    m_dstHeight = dstHeight;
-}
-
-bool CQZ_Scale::CacheDescribes(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth,
-                               int dstHeight) const
-{
-    return m_tableKind == kind && m_srcWidth == srcWidth && m_srcHeight == srcHeight && m_dstWidth == dstWidth
-        && m_dstHeight == dstHeight;
-}
-
 // The tables the SCALE_ANY cell of this format and filter reads.
 CQZ_Scale::ResampleTables CQZ_Scale::TablesNeeded(PixelFormat format, ScaleFilter filter) const
 {

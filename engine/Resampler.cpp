@@ -1,5 +1,6 @@
 // The two kinds of any-ratio tables: index tables anchored at the top-left corner, and
-// corner-aligned pair and row tables with line buffers for the MMX YUY2 kernel.
+// corner-aligned pair and row tables with line buffers for the MMX YUY2 kernel; and the
+// geometry cache that says which of them were built for which sizes.
 #include <cstdint>
 #include <cstring>
 
@@ -102,6 +103,22 @@ void BuildSimdRows(int srcHeight, int dstHeight, int* index, int* frac)
 }
 
 } // namespace
+
+void CQZ_Scale::SetGeometryCache(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth, int dstHeight)
+{
+    m_tableKind = kind;
+    m_srcWidth = srcWidth;
+    m_srcHeight = srcHeight;
+    m_dstWidth = dstWidth;
+    m_dstHeight = dstHeight;
+}
+
+bool CQZ_Scale::CacheDescribes(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth,
+                               int dstHeight) const
+{
+    return m_tableKind == kind && m_srcWidth == srcWidth && m_srcHeight == srcHeight && m_dstWidth == dstWidth
+        && m_dstHeight == dstHeight;
+}
 
 void CQZ_Scale::FreeIndexTables()
 {
