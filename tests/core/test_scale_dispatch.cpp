@@ -84,8 +84,8 @@ TEST(ScaleModeChoice, OtherRatiosAreAnyRatio)
             << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstWidth << "x" << c.dstHeight;
 }
 
-// The mode as first defined: both quotients rounded to single precision and compared with
-// the factors. Below 2^24 it must agree with the exact rule.
+// The single-precision rule: both quotients rounded to float and compared with the
+// factors. Below 2^24 the exact rule must give the same modes.
 ScaleMode ModeFromSinglePrecisionRatios(int srcWidth, int srcHeight, int dstWidth, int dstHeight)
 {
     const float x = static_cast<float>(static_cast<double>(srcWidth) / dstWidth);
