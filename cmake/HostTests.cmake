@@ -18,3 +18,16 @@ nembrill_platform_host(host_import_library
   DEPENDS NembrillV2)
 add_test(NAME platform_host_import_library COMMAND wine ${CMAKE_BINARY_DIR}/host_import_library.exe
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# NembrillV2.lib suits the platform linker's default of a safe exception handler table.
+nembrill_platform_object(${NEMBRILL_PLATFORM_HOSTS}/import_names.cpp NEMBRILL_IMPORT_NAMES_OBJECT
+  INCLUDES ${PROJECT_SOURCE_DIR}/include)
+add_custom_target(import_names_object ALL DEPENDS ${NEMBRILL_IMPORT_NAMES_OBJECT})
+add_test(NAME import_library_safeseh
+  COMMAND ${NEMBRILL_HOST_LINK} /nologo /dll /noentry /nodefaultlib /safeseh
+          /out:${CMAKE_BINARY_DIR}/platform-hosts/import_names.dll ${NEMBRILL_IMPORT_NAMES_OBJECT} ${NEMBRILL_IMPORT_LIB})
+
+# A host started without NembrillV2.dll beside it shows the loader's error.
+add_test(NAME loader_error
+  COMMAND ${CMAKE_COMMAND} -DHOST=${CMAKE_BINARY_DIR}/host_import_library.exe -DWORKDIR=${CMAKE_BINARY_DIR}
+          -P ${PROJECT_SOURCE_DIR}/tests/hosts/CheckLoaderError.cmake)

@@ -5,7 +5,9 @@
 #
 # nembrill_platform_host(<name> SOURCES <files> [INCLUDES <dirs>] [LIBRARIES <libs>]
 #                        [DEPENDS <targets or files>])
-# builds ${CMAKE_BINARY_DIR}/<name>.exe as target <name>.
+# builds ${CMAKE_BINARY_DIR}/<name>.exe as target <name>;
+# nembrill_platform_object(<source> <variable> [INCLUDES <dirs>]) the rule for one object,
+# whose path it stores in <variable>.
 
 set(NEMBRILL_WINE_SDK /usr/include/wine/wine CACHE PATH "Windows SDK headers of wine's development package")
 set(NEMBRILL_WINE_LIBS /usr/lib/i386-linux-gnu/wine/i386-windows CACHE PATH "Windows import libraries of wine")
@@ -51,7 +53,7 @@ set(NEMBRILL_HOST_SYSTEM_LIBS
   ${NEMBRILL_HOST_CXXRT_LIB} ${NEMBRILL_WINE_LIBS}/libwinecrt0.a ${NEMBRILL_WINE_LIBS}/libmsvcrt.a
   ${NEMBRILL_WINE_LIBS}/libkernel32.a ${NEMBRILL_WINE_LIBS}/libuser32.a ${NEMBRILL_WINE_LIBS}/libversion.a)
 
-function(_nembrill_host_object source out_object)
+function(nembrill_platform_object source out_object)
   cmake_parse_arguments(ARG "" "" "INCLUDES" ${ARGN})
   get_filename_component(name ${source} NAME)
   set(object ${CMAKE_BINARY_DIR}/platform-hosts/${name}.obj)
@@ -71,13 +73,13 @@ endfunction()
 
 # The C runtime's static part that a host links: atexit and type_info's virtual table.
 set(NEMBRILL_HOST_RUNTIME_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../tests/hosts/platform/HostRuntime.cpp)
-_nembrill_host_object(${NEMBRILL_HOST_RUNTIME_SOURCE} NEMBRILL_HOST_RUNTIME_OBJECT)
+nembrill_platform_object(${NEMBRILL_HOST_RUNTIME_SOURCE} NEMBRILL_HOST_RUNTIME_OBJECT)
 
 function(nembrill_platform_host name)
   cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;LIBRARIES;DEPENDS" ${ARGN})
   set(objects)
   foreach(source ${ARG_SOURCES})
-    _nembrill_host_object(${source} object INCLUDES ${ARG_INCLUDES})
+    nembrill_platform_object(${source} object INCLUDES ${ARG_INCLUDES})
     list(APPEND objects ${object})
   endforeach()
   set(exe ${CMAKE_BINARY_DIR}/${name}.exe)
