@@ -10,7 +10,7 @@
 #include "DemoSeams.h"
 #include "DialogProbe.h"
 #include "demo/AVIPlayer.h"
-#include "filter/FilterDemo.h"
+#include "demo/ShowDemoDialog.h"
 #include "framework/Memory.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST_F(PlayerDialog, ALanguageTableThatRaisesKeepsTheTemplateCaptionAndPlays)
 TEST(FilterDemo, ShowsNoDialogWhenTheLanguageTableCannotBeBuilt)
 {
     ScopedFakeDocument document(E_FAIL, S_OK);
-    DialogThread shown([] { ShowFilterDemo(); });
+    DialogThread shown([] { ShowDemoDialog(); });
     EXPECT_TRUE(shown.WaitForEnd(5000));
     EXPECT_EQ(shown.WaitForDialog(0), nullptr);
 }
@@ -115,7 +115,7 @@ TEST(FilterDemo, PassesExhaustedMemoryOnToTheCaller)
     DialogThread shown([&raised] {
         AfxFailAllocationAfter(0);
         try {
-            ShowFilterDemo();
+            ShowDemoDialog();
         } catch (CMemoryException*) {
             raised = true;
         }

@@ -1,11 +1,10 @@
-// The demonstration dialog behind IQZ_Filter::ShowDemo, on the library's own resources.
+#include "demo/ShowDemoDialog.h"
+
 #include "demo/AVIPlayer.h"
-#include "filter/FilterDemo.h"
 #include "framework/ModuleState.h"
 #include "framework/WinApp.h"
 
-// A language table that cannot be built shows no dialog; exhausted memory reaches the host.
-void ShowFilterDemo()
+void ShowDemoDialog()
 {
     CModuleStateScope moduleState(AfxGetInstanceHandle());
     try {
