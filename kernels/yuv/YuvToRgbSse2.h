@@ -127,4 +127,73 @@ static inline void SsePackRgb32(const SseRgb& rgb, __m128i& pixels0to3, __m128i&
     pixels4to7 = _mm_unpackhi_epi16(blueGreen, redZero);
 }
 
+// The Q13 form on sixteen pixels: luma bytes of the pixels and the U and V bytes of their
+// eight pairs (low halves) in; saturated 16-bit blue, green and red out, for the even
+// pixels in [0] and the odd pixels in [1].
+struct SseQ13Rgb {
+    __m128i blue[2];
+    __m128i green[2];
+    __m128i red[2];
+};
+
+// floor(x * factor / 8192) of operands already shifted left by 3.
+static inline __m128i SseQ13Product(__m128i shifted, const SimdVector& factor)
+{
+    return _mm_mulhi_epi16(shifted, SseConstant(factor));
+}
+
+// (c - 128) << 3 of eight chroma bytes, as words.
+static inline __m128i SseQ13Chroma(__m128i bytes)
+{
+    const __m128i words = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+    return _mm_slli_epi16(_mm_sub_epi16(words, SseConstant(g_yuvToRgbQ13Constants.chromaOffset)), 3);
+}
+
+static inline SseQ13Rgb SseQ13YuvToRgb(__m128i luma, __m128i u, __m128i v)
+{
+    const YuvToRgbQ13Constants& k = g_yuvToRgbQ13Constants;
+    const __m128i y = _mm_subs_epu8(luma, SseConstant(k.lumaOffsetBytes));
+    const __m128i lumaTerm[2] = {
+        SseQ13Product(_mm_slli_epi16(_mm_and_si128(y, SseConstant(k.evenLumaMask)), 3), k.lumaFactor),
+        SseQ13Product(_mm_slli_epi16(_mm_srli_epi16(y, 8), 3), k.lumaFactor),
+    };
+    const __m128i chromaU = SseQ13Chroma(u);
+    const __m128i chromaV = SseQ13Chroma(v);
+    const __m128i blue = SseQ13Product(chromaU, k.blueFromU);
+    const __m128i green = _mm_adds_epi16(SseQ13Product(chromaU, k.greenFromU), SseQ13Product(chromaV, k.greenFromV));
+    const __m128i red = SseQ13Product(chromaV, k.redFromV);
+    SseQ13Rgb rgb;
+    for (int parity = 0; parity < 2; ++parity) {
+        rgb.blue[parity] = _mm_adds_epi16(lumaTerm[parity], blue);
+        rgb.green[parity] = _mm_adds_epi16(lumaTerm[parity], green);
+        rgb.red[parity] = _mm_adds_epi16(lumaTerm[parity], red);
+    }
+    return rgb;
+}
+
+// Saturates sixteen pixels to bytes and lays them out as 48 bytes of blue, green, red. The
+// six bytes of pair k are three words: first (blue, green of pixel 2k), middle (red of 2k,
+// blue of 2k + 1), last (green, red of 2k + 1); the three vectors of words are interleaved
+// as 32-bit lanes.
+static inline void SseQ13PackRgb24(const SseQ13Rgb& rgb, __m128i (&out)[3])
+{
+    const __m128i blueRedEven = _mm_packus_epi16(rgb.blue[0], rgb.red[0]);
+    const __m128i greenEvenBlueOdd = _mm_packus_epi16(rgb.green[0], rgb.blue[1]);
+    const __m128i greenRedOdd = _mm_packus_epi16(rgb.green[1], rgb.red[1]);
+    const __m128i first = _mm_unpacklo_epi8(blueRedEven, greenEvenBlueOdd);
+    const __m128i middle = _mm_unpackhi_epi8(blueRedEven, greenEvenBlueOdd);
+    const __m128i last = _mm_unpacklo_epi8(greenRedOdd, _mm_unpackhi_epi64(greenRedOdd, greenRedOdd));
+    const __m128i firstNext = _mm_srli_si128(first, 2);
+    const __m128i firstMiddle[2] = {_mm_unpacklo_epi16(first, middle), _mm_unpackhi_epi16(first, middle)};
+    const __m128i middleLast[2] = {_mm_unpacklo_epi16(middle, last), _mm_unpackhi_epi16(middle, last)};
+    const __m128i lastFirst[2] = {_mm_unpacklo_epi16(last, firstNext), _mm_unpackhi_epi16(last, firstNext)};
+    const __m128i middleLastNext[2] = {_mm_srli_si128(middleLast[0], 4), _mm_srli_si128(middleLast[1], 4)};
+    out[0] = _mm_unpacklo_epi64(_mm_unpacklo_epi32(firstMiddle[0], lastFirst[0]),
+                                _mm_unpacklo_epi32(middleLastNext[0], _mm_srli_si128(firstMiddle[0], 8)));
+    out[1] = _mm_unpacklo_epi64(_mm_unpackhi_epi32(lastFirst[0], middleLastNext[0]),
+                                _mm_unpacklo_epi32(firstMiddle[1], lastFirst[1]));
+    out[2] = _mm_unpacklo_epi64(_mm_unpacklo_epi32(middleLastNext[1], _mm_srli_si128(firstMiddle[1], 8)),
+                                _mm_unpackhi_epi32(lastFirst[1], middleLastNext[1]));
+}
+
 #endif

@@ -1,0 +1,88 @@
+// The scalar YV12-to-YUY2 kernels: the interleave, and the reductions by truncated sums over
+// hf x vf blocks of luma and of each chroma plane.
+#include "kernels/yuv/Yv12ToYuy2.h"
+
+#include "kernels/yuv/Yv12Walk.h"
+
+namespace {
+
+constexpr int Log2(int powerOfTwo)
+{
+    return powerOfTwo > 1 ? 1 + Log2(powerOfTwo / 2) : 0;
+}
+
+// Sum of the Hf x Vf samples from column first of rows pitch apart.
+template <int Hf, int Vf>
+int BlockSum(const BYTE* rows, ptrdiff_t pitch, int first)
+{
+    int sum = 0;
+    for (int r = 0; r < Vf; ++r)
+        for (int i = 0; i < Hf; ++i)
+            sum += rows[pitch * r + first + i];
+    return sum;
+}
+
+template <int Hf, int Vf>
+void Reduce(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+{
+    constexpr int kShift = Log2(Hf * Vf);
+    const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, Hf, Vf, YUY2_BYTES);
+    const ptrdiff_t lumaPitch = walk.lumaPitch;
+    const ptrdiff_t chromaPitch = walk.chromaPitch;
+    const int pairs = width / 2;
+    WalkYv12Rows(walk, [=](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
+        for (int j = 0; j < pairs; ++j) {
+            BYTE* macropixel = out + 4 * j;
+            macropixel[0] = static_cast<BYTE>(BlockSum<Hf, Vf>(luma, lumaPitch, 2 * Hf * j) >> kShift);
+            macropixel[1] = static_cast<BYTE>(BlockSum<Hf, Vf>(u, chromaPitch, Hf * j) >> kShift);
+            macropixel[2] = static_cast<BYTE>(BlockSum<Hf, Vf>(luma, lumaPitch, 2 * Hf * j + Hf) >> kShift);
+            macropixel[3] = static_cast<BYTE>(BlockSum<Hf, Vf>(v, chromaPitch, Hf * j) >> kShift);
+        }
+    });
+}
+
+} // namespace
+
+YV12_TO_YUY2_KERNEL(Yv12ToYuy2_1x1)
+{
+    const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, YUY2_BYTES);
+    const int pairs = width / 2;
+    WalkYv12Rows(walk, [pairs](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
+        InterleaveYv12Pairs(luma, u, v, out, 0, pairs);
+    });
+}
+
+YV12_TO_YUY2_KERNEL(Yv12ToYuy2_Half)
+{
+    Reduce<2, 2>(src, srcPitch, dst, width, height, dstPitch);
+}
+
+YV12_TO_YUY2_KERNEL(Yv12ToYuy2_Quarter)
+{
+    Reduce<4, 4>(src, srcPitch, dst, width, height, dstPitch);
+}
+
+YV12_TO_YUY2_KERNEL(Yv12ToYuy2_HalfH)
+{
+    Reduce<2, 1>(src, srcPitch, dst, width, height, dstPitch);
+}
+
+YV12_TO_YUY2_KERNEL(Yv12ToYuy2_QuarterHHalfV)
+{
+    Reduce<4, 2>(src, srcPitch, dst, width, height, dstPitch);
+}
+
+YV12_TO_YUY2_KERNEL(Yv12ToYuy2_HalfV)
+{
+    Reduce<1, 2>(src, srcPitch, dst, width, height, dstPitch);
+}
+
+YV12_TO_YUY2_KERNEL(Yv12ToYuy2_Eighth)
+{
+    Reduce<8, 8>(src, srcPitch, dst, width, height, dstPitch);
+}
+
+YV12_TO_YUY2_KERNEL(Yv12ToYuy2_EighthHQuarterV)
+{
+    Reduce<8, 4>(src, srcPitch, dst, width, height, dstPitch);
+}
