@@ -1,33 +1,31 @@
-// The rounding SCALE_HALF_V kernels of the SSE2 and SSE3 tiers; included after
-// kernels/rgb/Rgb24ToRgb24_Simd.h.
+// The rounding SCALE_HALF_V kernels of the SSE2 and SSE3 tiers: 48 bytes of each line pair
+// averaged per step.
 #ifndef NEMBRILL_KERNELS_RGB_RGB24TORGB24_SIMDHALFV_H
 #define NEMBRILL_KERNELS_RGB_RGB24TORGB24_SIMDHALFV_H
 
-namespace {
+#include <cstring>
 
-template <class Ops, bool Aligned>
-__m128i LoadLine(const BYTE* p)
-{
-    return Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(p)) : Ops::LoadUnaligned(p);
-}
+#include "kernels/KernelSimd128.h"
+#include "kernels/rgb/Rgb24Source.h"
+#include "kernels/rgb/Rgb24ToRgb24.h"
+
+namespace {
 
 const int kHalfVStepBytes = 48;
 
-// Rounded average of line pairs, 16 pixels a step; field rows copy line 0 of each pair.
-template <class Ops, bool Aligned>
-void AverageLinePairs(const SourceWalk& walk, BYTE* dst, int outPitch, int rows, int rowBytes)
+// Rounded average of line pairs, 16 pixels a step.
+template <class Loads>
+void AverageLinePairs(const BlockMap& map, int rowBytes)
 {
     const int steps = rowBytes / kHalfVStepBytes;
-    for (int y = 0; y < rows; ++y) {
-        const BYTE* first = SourceRow(walk, 2 * y);
-        const BYTE* second = SourceRow(walk, 2 * y + 1);
-        BYTE* out = dst + static_cast<ptrdiff_t>(outPitch) * y;
+    for (int y = 0; y < map.rows; ++y) {
+        const BYTE* first = SourceRow(map.walk, 2 * y);
+        const BYTE* second = SourceRow(map.walk, 2 * y + 1);
+        BYTE* out = map.OutRow(y);
         for (int s = 0; s < steps; ++s) {
             for (int k = 0; k < kHalfVStepBytes; k += 16) {
                 const int off = kHalfVStepBytes * s + k;
-                const __m128i average =
-                    _mm_avg_epu8(LoadLine<Ops, Aligned>(first + off), LoadLine<Ops, Aligned>(second + off));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + off), average);
+                UnalignedStores::Store(out + off, _mm_avg_epu8(Loads::Load(first + off), Loads::Load(second + off)));
             }
         }
         for (int off = steps * kHalfVStepBytes; off < rowBytes; ++off)
@@ -35,30 +33,27 @@ void AverageLinePairs(const SourceWalk& walk, BYTE* dst, int outPitch, int rows,
     }
 }
 
-bool IsAligned16(const BYTE* p)
-{
-    return (reinterpret_cast<uintptr_t>(p) & 15) == 0;
-}
-
-template <class Ops>
+// Field rows copy line 0 of each pair.
+template <class Tier>
 void AverageHalfV(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
-    if (width <= 0 || height == 0)
+    if (IsEmptyFrame(width, height))
         return;
-    const int rows = AbsoluteHeight(height);
-    const int rowBytes = kPixelBytes * width;
-    const int outPitch = ResolvePitch(dstPitch, width, kPixelBytes);
-    const SourceWalk walk = WalkSource(src, ResolvePitch(srcPitch, width, kPixelBytes), height, 2);
-    if (IsFieldHeight(rows, RGB24_FIELD_HEIGHTS(2))) {
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(dst + static_cast<ptrdiff_t>(outPitch) * y, SourceRow(walk, 2 * y), rowBytes);
-    } else if (IsAligned16(SourceRow(walk, 0)) && IsAligned16(SourceRow(walk, 1))) {
-        AverageLinePairs<Ops, true>(walk, dst, outPitch, rows, rowBytes);
+    const BlockMap map = MapRgb24Blocks<Rgb24Pixels, 1, 2>(src, srcPitch, dst, width, height, dstPitch, 2);
+    const int rowBytes = RGB24_PIXEL_BYTES * width;
+    if (map.field) {
+        for (int y = 0; y < map.rows; ++y)
+            std::memcpy(map.OutRow(y), SourceRow(map.walk, 2 * y), rowBytes);
+    } else if (IsAligned16(SourceRow(map.walk, 0)) && IsAligned16(SourceRow(map.walk, 1))) {
+        AverageLinePairs<AlignedLoads>(map, rowBytes);
     } else {
-        AverageLinePairs<Ops, false>(walk, dst, outPitch, rows, rowBytes);
+        AverageLinePairs<UnalignedLoads<Tier>>(map, rowBytes);
     }
 }
 
 } // namespace
+
+#define RGB24_TO_RGB24_HALFV_KERNEL(tier, suffix) \
+    SCALE_KERNEL(Rgb24ToRgb24_HalfV##suffix) { AverageHalfV<tier>(src, srcPitch, dst, width, height, dstPitch); }
 
 #endif
