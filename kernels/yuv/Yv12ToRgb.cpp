@@ -17,17 +17,17 @@ void ConvertYv12(const BYTE* src, int srcPitch, BYTE* dst, int width, int height
 
 } // namespace
 
-YV12_TO_RGB_KERNEL(Yv12ToRgb24_1x1)
+SCALE_KERNEL(Yv12ToRgb24_1x1)
 {
     ConvertYv12<Rgb24Pixel>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-YV12_TO_RGB_KERNEL(Yv12ToRgb32_1x1)
+SCALE_KERNEL(Yv12ToRgb32_1x1)
 {
     ConvertYv12<Rgb32Pixel>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-YV12_TO_RGB_KERNEL(Yv12ToRgb565_1x1)
+SCALE_KERNEL(Yv12ToRgb565_1x1)
 {
     ConvertYv12<Rgb565Pixel>(src, srcPitch, dst, width, height, dstPitch);
 }

@@ -4,45 +4,39 @@
 #define NEMBRILL_KERNELS_YUV_YV12TORGB_H
 
 #include "engine/KernelTable.h"
+#include "kernels/KernelShape.h"
 #include "kernels/yuv/YuvToRgb.h"
 
-// Declares or defines a kernel of the family under its table name.
-#define YV12_TO_RGB_KERNEL(name) \
-    void name([[maybe_unused]] const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+SCALE_KERNEL(Yv12ToRgb24_1x1);
+SCALE_KERNEL(Yv12ToRgb32_1x1);
+SCALE_KERNEL(Yv12ToRgb565_1x1);
 
-YV12_TO_RGB_KERNEL(Yv12ToRgb24_1x1);
-YV12_TO_RGB_KERNEL(Yv12ToRgb32_1x1);
-YV12_TO_RGB_KERNEL(Yv12ToRgb565_1x1);
+SCALE_KERNEL(Yv12ToRgb24_1x1_MMX);
+SCALE_KERNEL(Yv12ToRgb24_1x1_SSE2);
+SCALE_KERNEL(Yv12ToRgb24_1x1_SSE3);
 
-YV12_TO_RGB_KERNEL(Yv12ToRgb24_1x1_MMX);
-YV12_TO_RGB_KERNEL(Yv12ToRgb24_1x1_SSE2);
-YV12_TO_RGB_KERNEL(Yv12ToRgb24_1x1_SSE3);
-
-// Destination pixels: bytes per pixel and the packing of one pixel. Internal linkage, so
-// that no copy compiled for one instruction set stands in for another.
 namespace {
 
+// Destination pixels: bytes per pixel and the packing of one pixel.
 struct Rgb24Pixel {
     enum { BYTES = 3 };
-    static void Pack(BYTE* out, const RgbBytes& rgb) { PackRgb24(out, rgb); }
+    static KERNEL_INLINE void Pack(BYTE* out, const RgbBytes& rgb) { PackRgb24(out, rgb); }
 };
 
 struct Rgb32Pixel {
     enum { BYTES = 4 };
-    static void Pack(BYTE* out, const RgbBytes& rgb) { PackRgb32(out, rgb); }
+    static KERNEL_INLINE void Pack(BYTE* out, const RgbBytes& rgb) { PackRgb32(out, rgb); }
 };
 
 struct Rgb565Pixel {
     enum { BYTES = 2 };
-    static void Pack(BYTE* out, const RgbBytes& rgb) { PackRgb565(out, rgb); }
+    static KERNEL_INLINE void Pack(BYTE* out, const RgbBytes& rgb) { PackRgb565(out, rgb); }
 };
-
-} // namespace
 
 // Table conversion of the pixel pairs firstPair .. pairs - 1 of one row: pair j from luma
 // 2j and 2j + 1 and chroma sample j, its chroma looked up once.
 template <class Pixel>
-static inline void TableConvertYv12Pairs(const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out, int firstPair,
+KERNEL_INLINE void TableConvertYv12Pairs(const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out, int firstPair,
                                          int pairs)
 {
     for (int j = firstPair; j < pairs; ++j) {
@@ -51,5 +45,7 @@ static inline void TableConvertYv12Pairs(const BYTE* luma, const BYTE* u, const 
         Pixel::Pack(out + 2 * Pixel::BYTES * j + Pixel::BYTES, TableConvert(luma[2 * j + 1], chroma));
     }
 }
+
+} // namespace
 
 #endif

@@ -9,39 +9,29 @@
 
 namespace {
 
-enum { GROUP = 8, RGB24_BYTES = 3 };
+enum { GROUP = 8 };
 
-__m64 LoadFourBytes(const BYTE* p)
+KERNEL_INLINE __m64 LoadFourBytes(const BYTE* p)
 {
     int bits;
     std::memcpy(&bits, p, sizeof(bits));
     return _mm_cvtsi32_si64(bits);
 }
 
-void ConvertGroups(const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out, int groups)
-{
-    for (int g = 0; g < groups; ++g) {
-        __m64 pixels[3];
-        MmxQ13PackRgb24(MmxQ13YuvToRgb(LoadMmx(luma + GROUP * g), LoadFourBytes(u + GROUP / 2 * g),
-                                       LoadFourBytes(v + GROUP / 2 * g)),
-                        pixels);
-        __m64* at = reinterpret_cast<__m64*>(out + GROUP * RGB24_BYTES * g);
-        for (int i = 0; i < 3; ++i)
-            _mm_stream_pi(at + i, pixels[i]);
-    }
-}
-
 } // namespace
 
-YV12_TO_RGB_KERNEL(Yv12ToRgb24_1x1_MMX)
+SCALE_KERNEL(Yv12ToRgb24_1x1_MMX)
 {
-    const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, RGB24_BYTES);
-    const int groups = width / GROUP;
-    const int pairs = width / 2;
-    WalkYv12Rows(walk, [groups, pairs](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
-        ConvertGroups(luma, u, v, out, groups);
-        TableConvertYv12Pairs<Rgb24Pixel>(luma, u, v, out, groups * GROUP / 2, pairs);
-    });
+    const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, Rgb24Pixel::BYTES);
+    WalkYv12Groups<GROUP, Rgb24Pixel::BYTES>(
+        walk, width,
+        [](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
+            __m64 pixels[3];
+            MmxQ13PackRgb24(MmxQ13YuvToRgb(LoadMmx(luma), LoadFourBytes(u), LoadFourBytes(v)), pixels);
+            for (int i = 0; i < 3; ++i)
+                _mm_stream_pi(reinterpret_cast<__m64*>(out) + i, pixels[i]);
+        },
+        TableConvertYv12Pairs<Rgb24Pixel>);
     _mm_sfence();
     _mm_empty();
 }

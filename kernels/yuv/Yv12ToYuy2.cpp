@@ -6,14 +6,9 @@
 
 namespace {
 
-constexpr int Log2(int powerOfTwo)
-{
-    return powerOfTwo > 1 ? 1 + Log2(powerOfTwo / 2) : 0;
-}
-
 // Sum of the Hf x Vf samples from column first of rows pitch apart.
 template <int Hf, int Vf>
-int BlockSum(const BYTE* rows, ptrdiff_t pitch, int first)
+KERNEL_INLINE int BlockSum(const BYTE* rows, ptrdiff_t pitch, int first)
 {
     int sum = 0;
     for (int r = 0; r < Vf; ++r)
@@ -43,7 +38,7 @@ void Reduce(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int
 
 } // namespace
 
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_1x1)
+SCALE_KERNEL(Yv12ToYuy2_1x1)
 {
     const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, YUY2_BYTES);
     const int pairs = width / 2;
@@ -52,37 +47,37 @@ YV12_TO_YUY2_KERNEL(Yv12ToYuy2_1x1)
     });
 }
 
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_Half)
+SCALE_KERNEL(Yv12ToYuy2_Half)
 {
     Reduce<2, 2>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_Quarter)
+SCALE_KERNEL(Yv12ToYuy2_Quarter)
 {
     Reduce<4, 4>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_HalfH)
+SCALE_KERNEL(Yv12ToYuy2_HalfH)
 {
     Reduce<2, 1>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_QuarterHHalfV)
+SCALE_KERNEL(Yv12ToYuy2_QuarterHHalfV)
 {
     Reduce<4, 2>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_HalfV)
+SCALE_KERNEL(Yv12ToYuy2_HalfV)
 {
     Reduce<1, 2>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_Eighth)
+SCALE_KERNEL(Yv12ToYuy2_Eighth)
 {
     Reduce<8, 8>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_EighthHQuarterV)
+SCALE_KERNEL(Yv12ToYuy2_EighthHQuarterV)
 {
     Reduce<8, 4>(src, srcPitch, dst, width, height, dstPitch);
 }

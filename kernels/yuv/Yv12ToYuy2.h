@@ -4,28 +4,20 @@
 #define NEMBRILL_KERNELS_YUV_YV12TOYUY2_H
 
 #include "engine/KernelTable.h"
+#include "kernels/KernelShape.h"
 
-// Declares or defines a kernel of the family under its table name.
-#define YV12_TO_YUY2_KERNEL(name) \
-    void name([[maybe_unused]] const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Yv12ToYuy2, )
 
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_1x1);
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_Half);
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_Quarter);
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_HalfH);
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_QuarterHHalfV);
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_HalfV);
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_Eighth);
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_EighthHQuarterV);
-
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_1x1_MMX);
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_1x1_SSE2);
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_1x1_SSE3);
+SCALE_KERNEL(Yv12ToYuy2_1x1_MMX);
+SCALE_KERNEL(Yv12ToYuy2_1x1_SSE2);
+SCALE_KERNEL(Yv12ToYuy2_1x1_SSE3);
 
 enum { YUY2_BYTES = 2 };
 
+namespace {
+
 // The scalar interleave of the macropixels firstPair .. pairs - 1 of one row.
-static inline void InterleaveYv12Pairs(const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out, int firstPair,
+KERNEL_INLINE void InterleaveYv12Pairs(const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out, int firstPair,
                                        int pairs)
 {
     for (int j = firstPair; j < pairs; ++j) {
@@ -36,5 +28,7 @@ static inline void InterleaveYv12Pairs(const BYTE* luma, const BYTE* u, const BY
         macropixel[3] = v[j];
     }
 }
+
+} // namespace
 
 #endif

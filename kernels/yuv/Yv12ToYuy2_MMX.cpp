@@ -11,49 +11,40 @@ namespace {
 
 enum { GROUP = 16, PREFETCH_AHEAD = 128, MMX_BYTES = 8 };
 
-__m64 Load(const BYTE* p)
+KERNEL_INLINE __m64 Load(const BYTE* p)
 {
     return *reinterpret_cast<const __m64_u*>(p);
 }
 
-void Store(BYTE* p, __m64 value)
+KERNEL_INLINE void Store(BYTE* p, __m64 value)
 {
     *reinterpret_cast<__m64_u*>(p) = value;
 }
 
-void Prefetch(const BYTE* p)
+KERNEL_INLINE void Prefetch(const BYTE* p)
 {
     _mm_prefetch(reinterpret_cast<const char*>(p) + PREFETCH_AHEAD, _MM_HINT_T0);
 }
 
-void InterleaveGroups(const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out, int groups)
-{
-    for (int g = 0; g < groups; ++g) {
-        const BYTE* lumaAt = luma + GROUP * g;
-        BYTE* at = out + GROUP * YUY2_BYTES * g;
-        Prefetch(lumaAt);
-        Prefetch(at);
-        const __m64 uBytes = Load(u + GROUP / 2 * g);
-        const __m64 vBytes = Load(v + GROUP / 2 * g);
-        const __m64 chroma[2] = {_mm_unpacklo_pi8(uBytes, vBytes), _mm_unpackhi_pi8(uBytes, vBytes)};
-        for (int half = 0; half < 2; ++half) {
-            const __m64 lumaBytes = Load(lumaAt + MMX_BYTES * half);
-            Store(at + 2 * MMX_BYTES * half, _mm_unpacklo_pi8(lumaBytes, chroma[half]));
-            Store(at + 2 * MMX_BYTES * half + MMX_BYTES, _mm_unpackhi_pi8(lumaBytes, chroma[half]));
-        }
-    }
-}
-
 } // namespace
 
-YV12_TO_YUY2_KERNEL(Yv12ToYuy2_1x1_MMX)
+SCALE_KERNEL(Yv12ToYuy2_1x1_MMX)
 {
     const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, YUY2_BYTES);
-    const int groups = width / GROUP;
-    const int pairs = width / 2;
-    WalkYv12Rows(walk, [groups, pairs](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
-        InterleaveGroups(luma, u, v, out, groups);
-        InterleaveYv12Pairs(luma, u, v, out, groups * GROUP / 2, pairs);
-    });
+    WalkYv12Groups<GROUP, YUY2_BYTES>(
+        walk, width,
+        [](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
+            Prefetch(luma);
+            Prefetch(out);
+            const __m64 uBytes = Load(u);
+            const __m64 vBytes = Load(v);
+            const __m64 chroma[2] = {_mm_unpacklo_pi8(uBytes, vBytes), _mm_unpackhi_pi8(uBytes, vBytes)};
+            for (int half = 0; half < 2; ++half) {
+                const __m64 lumaBytes = Load(luma + MMX_BYTES * half);
+                Store(out + 2 * MMX_BYTES * half, _mm_unpacklo_pi8(lumaBytes, chroma[half]));
+                Store(out + 2 * MMX_BYTES * half + MMX_BYTES, _mm_unpackhi_pi8(lumaBytes, chroma[half]));
+            }
+        },
+        InterleaveYv12Pairs);
     _mm_empty();
 }

@@ -3,22 +3,15 @@
 
 namespace {
 
-#define YV12_YUY2(mode, fn) KERNEL_CELL(FILTER_AVERAGE, PF_YV12, PF_YUY2, mode, fn)
+#define YV12_YUY2(fn) KERNEL_CELL(FILTER_AVERAGE, PF_YV12, PF_YUY2, SCALE_1X1, fn)
 
 const KernelEntry kScalar[] = {
-    YV12_YUY2(SCALE_1X1, Yv12ToYuy2_1x1),
-    YV12_YUY2(SCALE_HALF, Yv12ToYuy2_Half),
-    YV12_YUY2(SCALE_QUARTER, Yv12ToYuy2_Quarter),
-    YV12_YUY2(SCALE_HALF_H, Yv12ToYuy2_HalfH),
-    YV12_YUY2(SCALE_QUARTER_H_HALF_V, Yv12ToYuy2_QuarterHHalfV),
-    YV12_YUY2(SCALE_HALF_V, Yv12ToYuy2_HalfV),
-    YV12_YUY2(SCALE_EIGHTH, Yv12ToYuy2_Eighth),
-    YV12_YUY2(SCALE_EIGHTH_H_QUARTER_V, Yv12ToYuy2_EighthHQuarterV),
+    MODE_CELLS(KERNEL_MODES_0_TO_7, FILTER_AVERAGE, PF_YV12, PF_YUY2, Yv12ToYuy2, )
 };
 
-const KernelEntry kMmx[] = {YV12_YUY2(SCALE_1X1, Yv12ToYuy2_1x1_MMX)};
-const KernelEntry kSse2[] = {YV12_YUY2(SCALE_1X1, Yv12ToYuy2_1x1_SSE2)};
-const KernelEntry kSse3[] = {YV12_YUY2(SCALE_1X1, Yv12ToYuy2_1x1_SSE3)};
+const KernelEntry kMmx[] = {YV12_YUY2(Yv12ToYuy2_1x1_MMX)};
+const KernelEntry kSse2[] = {YV12_YUY2(Yv12ToYuy2_1x1_SSE2)};
+const KernelEntry kSse3[] = {YV12_YUY2(Yv12ToYuy2_1x1_SSE3)};
 
 } // namespace
 

@@ -6,9 +6,8 @@
 #define NEMBRILL_KERNELS_YUV_YV12WALK_H
 
 #include <cstddef>
-#include <cstdint>
 
-#include "engine/KernelSupport.h"
+#include "kernels/KernelShape.h"
 
 struct Yv12Walk {
     const BYTE* luma;      // first luma row of converted row 0
@@ -16,16 +15,18 @@ struct Yv12Walk {
     const BYTE* v;
     ptrdiff_t lumaPitch;   // P
     ptrdiff_t chromaPitch; // P / 2
-    ptrdiff_t lumaStep;    // vf rows of P: from one converted row to the next
+    ptrdiff_t lumaStep;    // vf luma rows: from one converted row to the next
     ptrdiff_t chromaStep;  // vf chroma rows: after every odd converted row
     BYTE* dst;             // destination row of converted row 0
-    ptrdiff_t dstStep;     // signed: negative when the destination is written upwards
+    ptrdiff_t dstStep;     // negative when the destination is written upwards
     int rows;
 };
 
+namespace {
+
 // The walk of a kernel reducing by hf x vf into a destination of bytesPerPixel-byte pixels.
-static inline Yv12Walk WalkYv12(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch,
-                                int hf, int vf, int bytesPerPixel)
+KERNEL_INLINE Yv12Walk WalkYv12(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch, int hf,
+                                int vf, int bytesPerPixel)
 {
     const int absHeight = AbsoluteHeight(height);
     const ptrdiff_t lumaPitch = ResolvePitch(srcPitch, hf * width, 1);
@@ -49,7 +50,7 @@ static inline Yv12Walk WalkYv12(const BYTE* src, int srcPitch, BYTE* dst, int wi
 // Calls convertRow(luma, u, v, out) for every converted row in order; rows 2k and 2k+1
 // get the same chroma rows.
 template <class ConvertRow>
-static inline void WalkYv12Rows(const Yv12Walk& walk, ConvertRow convertRow)
+KERNEL_INLINE void WalkYv12Rows(const Yv12Walk& walk, ConvertRow convertRow)
 {
     const BYTE* luma = walk.luma;
     const BYTE* u = walk.u;
@@ -66,21 +67,27 @@ static inline void WalkYv12Rows(const Yv12Walk& walk, ConvertRow convertRow)
     }
 }
 
-static inline bool IsYv12Aligned16(const void* p)
+// The walk of a SIMD kernel at 1x1: convertGroup(luma, u, v, out) on every whole group of
+// Group pixels of a row, then finishPairs(luma, u, v, out, first pair, pairs) on the pixel
+// pairs after the groups (an odd last column is not written).
+template <int Group, int BytesPerPixel, class ConvertGroup, class FinishPairs>
+KERNEL_INLINE void WalkYv12Groups(const Yv12Walk& walk, int width, ConvertGroup convertGroup, FinishPairs finishPairs)
 {
-    return reinterpret_cast<uintptr_t>(p) % 16 == 0;
+    const int groups = width / Group;
+    const int pairs = width / 2;
+    WalkYv12Rows(walk, [=](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
+        for (int g = 0; g < groups; ++g)
+            convertGroup(luma + Group * g, u + Group / 2 * g, v + Group / 2 * g, out + Group * BytesPerPixel * g);
+        finishPairs(luma, u, v, out, groups * Group / 2, pairs);
+    });
 }
 
-static inline bool IsYv12Aligned16(ptrdiff_t step)
+// Every luma row and every destination row starts on 16 bytes.
+KERNEL_INLINE bool LumaAndDestinationAligned16(const Yv12Walk& walk)
 {
-    return step % 16 == 0;
+    return IsAligned16(walk.luma) && IsAligned16(walk.lumaPitch) && IsAligned16(walk.dst) && IsAligned16(walk.dstStep);
 }
 
-// The luma rows and the destination rows all start on 16 bytes.
-static inline bool LumaAndDestinationAligned16(const Yv12Walk& walk)
-{
-    return IsYv12Aligned16(walk.luma) && IsYv12Aligned16(walk.lumaPitch) && IsYv12Aligned16(walk.dst)
-        && IsYv12Aligned16(walk.dstStep);
-}
+} // namespace
 
 #endif
