@@ -40,9 +40,11 @@ TEST(KernelCoverage, EveryRegisteredKernelIsComparedWithItsModel)
                 if (!checked.insert(entry.kernel).second)
                     continue;
                 CaseRef found = {nullptr, 0};
-                ASSERT_TRUE(FindCase(entry, &found))
-                    << entry.name << " of " << families[f]->name
-                    << " is registered but no case table compares it with a model";
+                if (!FindCase(entry, &found)) {
+                    ADD_FAILURE() << entry.name << " of " << families[f]->name
+                                  << " is registered but no case table compares it with a model";
+                    continue;
+                }
                 EXPECT_EQ(found.table->CheckBriefly(found.index), "") << entry.name;
             }
     EXPECT_GT(checked.size(), 0u);
