@@ -1,135 +1,101 @@
 // The YV12-to-RGB kernels of every tier against the model: the layout's planes and pitches,
 // the flip that writes from the last row up, odd sizes left unwritten, the Q13 form of the
-// SIMD groups against the table conversion, and the columns after the groups.
+// SIMD groups against the table conversion, the columns after the groups and the loop choice.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string>
 #include <vector>
 
-#include "engine/CQZ_Scale.h"
 #include "kernels/yuv/Yv12ToRgb.h"
-#include "support/Frames.h"
-#include "support/YuvModel.h"
 #include "support/Yv12Model.h"
 
 namespace {
 
-void StoreRgb24(BYTE* out, const RgbBytes& rgb)
+const Yv12CaseTable kRgb24Cases("Yv12ToRgb24", &kPackRgb24, {
+    KERNEL_CASE(Yv12ToRgb24_1x1, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
+    KERNEL_CASE(Yv12ToRgb24_1x1_MMX, 1, 1, SUM_AND_SHIFT, 0, 8, nullptr),
+    KERNEL_CASE(Yv12ToRgb24_1x1_SSE2, 1, 1, SUM_AND_SHIFT, 0, 16, nullptr),
+    KERNEL_CASE(Yv12ToRgb24_1x1_SSE3, 1, 1, SUM_AND_SHIFT, 0, 16, nullptr),
+});
+
+const Yv12CaseTable kRgb32Cases("Yv12ToRgb32", &kPackRgb32, {
+    KERNEL_CASE(Yv12ToRgb32_1x1, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
+});
+
+const Yv12CaseTable kRgb565Cases("Yv12ToRgb565", &kPackRgb565, {
+    KERNEL_CASE(Yv12ToRgb565_1x1, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
+});
+
+const Yv12CaseTable* const kTables[] = {&kRgb24Cases, &kRgb32Cases, &kRgb565Cases};
+
+const CQZ_Scale kEngine;
+
+std::vector<Placement> PlacementsWithOddLumaPitch()
 {
-    out[0] = rgb.blue;
-    out[1] = rgb.green;
-    out[2] = rgb.red;
+    std::vector<Placement> placements = kPlacements;
+    placements.push_back(kLumaPitchOnePast);
+    return placements;
 }
 
-void StoreRgb32(BYTE* out, const RgbBytes& rgb)
+TEST(Yv12ToRgbKernels, EveryKernelMatchesTheModelOverWidthsHeightsAndPlacements)
 {
-    StoreRgb24(out, rgb);
-    out[3] = 0;
+    const Sweep sweep = {WidthRange(0, 33), {4, 5, 7, 1, 2, 0, -4, -5, -7, -2}, PlacementsWithOddLumaPitch()};
+    for (const Yv12CaseTable* table : kTables)
+        for (const KernelCase& c : table->Cases())
+            ASSERT_EQ(CheckYv12Sweep(*table, c, sweep), "");
 }
 
-void StoreRgb565(BYTE* out, const RgbBytes& rgb)
+// Each value the SIMD kernels test for their aligned loop moved off 16 bytes alone: the
+// same bytes, and no aligned access faults.
+TEST(Yv12ToRgbKernels, LoopChoiceGivesTheSameBytesWithEachValueOff16Alone)
 {
-    const int word = (rgb.red >> 3) << 11 | (rgb.green >> 2) << 5 | rgb.blue >> 3;
-    out[0] = static_cast<BYTE>(word & 0xFF);
-    out[1] = static_cast<BYTE>(word >> 8);
+    const std::vector<Placement> placements = PlacementsWithOddLumaPitch();
+    ASSERT_TRUE(Yv12Run(kRgb24Cases, kRgb24Cases.Cases()[2], 64, 4, kAllAligned).AllFourAligned());
+    for (const KernelCase& c : kRgb24Cases.Cases())
+        for (const Placement& placement : placements)
+            for (int height : {4, -4, 7})
+                for (int width : {64, 48, 17})
+                    ASSERT_EQ(Yv12Run(kRgb24Cases, c, width, height, placement).Check(), "");
 }
 
-struct RgbCase {
-    const char* name;
-    ScaleKernelFn kernel;
-    int dstBytes;
-    void (*pack)(BYTE*, const RgbBytes&);
-    int group; // SIMD kernels: pixels per group in the Q13 form; 0 for the table conversion
-};
-
-#define RGB_CASE(fn, bytes, pack, group) {#fn, &fn, bytes, pack, group}
-
-const RgbCase kCases[] = {
-    RGB_CASE(Yv12ToRgb24_1x1, 3, StoreRgb24, 0),
-    RGB_CASE(Yv12ToRgb32_1x1, 4, StoreRgb32, 0),
-    RGB_CASE(Yv12ToRgb565_1x1, 2, StoreRgb565, 0),
-    RGB_CASE(Yv12ToRgb24_1x1_MMX, 3, StoreRgb24, 8),
-    RGB_CASE(Yv12ToRgb24_1x1_SSE2, 3, StoreRgb24, 16),
-    RGB_CASE(Yv12ToRgb24_1x1_SSE3, 3, StoreRgb24, 16),
-};
-
-int SimdColumns(const RgbCase& c, int width)
+// Expected pixels of a uniform frame in the table's destination format.
+std::vector<BYTE> UniformPixels(const Yv12CaseTable& table, int pixels, int blue, int green, int red)
 {
-    return c.group == 0 ? 0 : width / c.group * c.group;
-}
-
-// srcPitch and dstPitch as the kernel gets them: 0 or below for packed rows.
-std::string CheckAgainstModel(const CQZ_Scale& engine, const RgbCase& c, int width, int height, int srcPitch,
-                              int dstPitch, int misalign = 0)
-{
-    const int rows = std::abs(height);
-    const int lumaPitch = srcPitch > 0 ? srcPitch : width;
-    Yv12Source src(width, rows, lumaPitch, misalign);
-    src.FillNoise(static_cast<uint32_t>(width * 977 + height * 31 + lumaPitch));
-    GuardedFrame actual(width * c.dstBytes, rows, dstPitch);
-    GuardedFrame expected(width * c.dstBytes, rows, dstPitch);
-    c.kernel(engine, src.Data(), srcPitch, actual.Data(), width, height, dstPitch);
-    ModelYv12ToRgb(src.Data(), lumaPitch, expected.Data(), width, height, expected.Pitch(), c.dstBytes,
-                   SimdColumns(c, width), c.pack);
-    if (!actual.GuardsIntact())
-        return "guard bytes overwritten";
-    return FirstDifference(expected.Pixels(), actual.Pixels());
-}
-
-std::string Describe(const RgbCase& c, int width, int height, int srcPitch, int dstPitch)
-{
-    return std::string(c.name) + " width " + std::to_string(width) + " height " + std::to_string(height) + " pitches "
-        + std::to_string(srcPitch) + "/" + std::to_string(dstPitch);
-}
-
-TEST(Yv12ToRgbKernels, EveryKernelMatchesTheModelOverWidthsHeightsAndPitches)
-{
-    CQZ_Scale engine;
-    const int kHeights[] = {4, 5, 7, 1, 2, 0, -4, -5, -7, -2};
-    for (const RgbCase& c : kCases)
-        for (int width = 0; width <= 33; ++width)
-            for (int height : kHeights) {
-                const int padded = width + 7;
-                const struct {
-                    int src, dst;
-                } kPitches[] = {{0, 0}, {padded, width * c.dstBytes + 5}, {-3, -1}};
-                for (const auto& pitch : kPitches)
-                    ASSERT_EQ(CheckAgainstModel(engine, c, width, height, pitch.src, pitch.dst), "")
-                        << Describe(c, width, height, pitch.src, pitch.dst);
-            }
+    std::vector<BYTE> one(table.DstBytesPerPixel());
+    table.Packer()->store(one.data(), blue, green, red);
+    std::vector<BYTE> all;
+    for (int i = 0; i < pixels; ++i)
+        all.insert(all.end(), one.begin(), one.end());
+    return all;
 }
 
 TEST(Yv12ToRgbKernels, EveryKernelReadsAWiderPitchAndFindsTheChromaPlanesAfterIt)
 {
     // 320 pixels in rows of 384 bytes: the V plane at 384 x H, the U plane 192 x H/2 on.
-    CQZ_Scale engine;
-    for (const RgbCase& c : kCases)
-        for (int height : {6, -6, 5}) {
-            ASSERT_EQ(CheckAgainstModel(engine, c, 320, height, 384, 0), "") << Describe(c, 320, height, 384, 0);
+    const Placement wide = {"rows of 384 bytes", 0, {PITCH_PADDED, 64}, 0, {PITCH_PACKED, 0}};
+    for (const Yv12CaseTable* table : kTables)
+        for (const KernelCase& c : table->Cases())
+            for (int height : {6, -6, 5}) {
+                ASSERT_EQ(Yv12Run(*table, c, 320, height, wide).Check(), "");
 
-            const int rows = std::abs(height);
-            Yv12Source src(320, rows, 384);
-            src.FillNoise(3);
-            src.Fill(81, 90, 240); // leaves the padding of every row as noise
-            ASSERT_EQ(src.V(0), src.Data() + 384 * rows);
-            ASSERT_EQ(src.U(0), src.Data() + 384 * rows + 192 * (rows / 2));
-            GuardedFrame dst(320 * c.dstBytes, rows);
-            c.kernel(engine, src.Data(), 384, dst.Data(), 320, height, 0);
-            std::vector<BYTE> pixel(c.dstBytes);
-            c.pack(pixel.data(), RgbBytes{0, 0, static_cast<BYTE>(c.group ? 253 : 254)});
-            const int firstRow = height < 0 ? 1 : 0;
-            for (int r = firstRow; r < firstRow + 4; ++r)
-                for (int x = 0; x < 320; ++x)
-                    ASSERT_EQ(std::vector<BYTE>(dst.Row(r) + c.dstBytes * x, dst.Row(r) + c.dstBytes * (x + 1)), pixel)
-                        << c.name << " height " << height << " row " << r << " column " << x;
-        }
+                const int rows = std::abs(height);
+                Yv12Source src(320, rows, 384);
+                src.FillNoise(3);
+                src.Fill(81, 90, 240); // the padding of every row stays noise
+                ASSERT_EQ(src.V(0), src.Data() + 384 * rows);
+                ASSERT_EQ(src.U(0), src.Data() + 384 * rows + 192 * (rows / 2));
+                GuardedFrame dst(320 * table->DstBytesPerPixel(), rows);
+                c.kernel(kEngine, src.Data(), 384, dst.Data(), 320, height, 0);
+                const std::vector<BYTE> row = UniformPixels(*table, 320, 0, 0, c.group ? 253 : 254);
+                for (int r = height < 0 ? 1 : 0, written = 0; written < 4; ++r, ++written)
+                    ASSERT_EQ(std::vector<BYTE>(dst.Row(r), dst.Row(r) + row.size()), row) << c.name << " row " << r;
+            }
 }
 
 struct ValueCase {
     int y, u, v;
-    RgbBytes table;
-    RgbBytes simd;
+    int table[3]; // blue, green, red
+    int simd[3];
 };
 
 TEST(Yv12ToRgbKernels, TelltaleValuesInTheTableConversionAndTheQ13Form)
@@ -140,22 +106,18 @@ TEST(Yv12ToRgbKernels, TelltaleValuesInTheTableConversionAndTheQ13Form)
         {255, 128, 128, {254, 254, 254}, {255, 255, 255}},
         {81, 90, 240, {0, 0, 254}, {0, 0, 253}},
     };
-    CQZ_Scale engine;
     const int width = 32; // whole groups in every SIMD tier
-    for (const RgbCase& c : kCases)
-        for (const ValueCase& value : kValues) {
-            Yv12Source src(width, 2, width);
-            src.Fill(value.y, value.u, value.v);
-            GuardedFrame dst(width * c.dstBytes, 2);
-            c.kernel(engine, src.Data(), 0, dst.Data(), width, 2, 0);
-            std::vector<BYTE> expected;
-            std::vector<BYTE> pixel(c.dstBytes);
-            c.pack(pixel.data(), c.group ? value.simd : value.table);
-            for (int i = 0; i < 2 * width; ++i)
-                expected.insert(expected.end(), pixel.begin(), pixel.end());
-            EXPECT_EQ(FirstDifference(expected, dst.Pixels()), "")
-                << c.name << " Y " << value.y << " U " << value.u << " V " << value.v;
-        }
+    for (const Yv12CaseTable* table : kTables)
+        for (const KernelCase& c : table->Cases())
+            for (const ValueCase& value : kValues) {
+                Yv12Source src(width, 2, width);
+                src.Fill(value.y, value.u, value.v);
+                GuardedFrame dst(width * table->DstBytesPerPixel(), 2);
+                c.kernel(kEngine, src.Data(), 0, dst.Data(), width, 2, 0);
+                const int* rgb = c.group ? value.simd : value.table;
+                EXPECT_EQ(FirstDifference(UniformPixels(*table, 2 * width, rgb[0], rgb[1], rgb[2]), dst.Pixels()), "")
+                    << c.name << " Y " << value.y << " U " << value.u << " V " << value.v;
+            }
 }
 
 bool InStudioRange(int y, int u, int v)
@@ -163,12 +125,11 @@ bool InStudioRange(int y, int u, int v)
     return y >= 16 && y <= 235 && u >= 16 && u <= 240 && v >= 16 && v <= 240;
 }
 
-// Every Y, U and V: each U in turn, V along the chroma columns, Y along the 2 x 2 blocks
-// of the chroma rows.
+// Every Y, U and V through the kernels: each U in turn, V along the chroma columns, Y along
+// the 2 x 2 blocks of the chroma rows.
 TEST(Yv12ToRgbKernels, Q13FormLiesUpToThreeBelowTheTableInTheStudioRangeAndWithin30OutsideIt)
 {
     const int width = 512, rows = 128;
-    CQZ_Scale engine;
     int largestOutside = 0;
     for (int u = 0; u < 256; ++u) {
         Yv12Source src(width, rows, width);
@@ -181,12 +142,12 @@ TEST(Yv12ToRgbKernels, Q13FormLiesUpToThreeBelowTheTableInTheStudioRangeAndWithi
                 src.V(r)[x] = static_cast<BYTE>(x);
             }
         GuardedFrame table(width * 3, rows);
-        Yv12ToRgb24_1x1(engine, src.Data(), 0, table.Data(), width, rows, 0);
-        for (const RgbCase& c : kCases) {
+        Yv12ToRgb24_1x1(kEngine, src.Data(), 0, table.Data(), width, rows, 0);
+        for (const KernelCase& c : kRgb24Cases.Cases()) {
             if (c.group == 0)
                 continue;
             GuardedFrame simd(width * 3, rows);
-            c.kernel(engine, src.Data(), 0, simd.Data(), width, rows, 0);
+            c.kernel(kEngine, src.Data(), 0, simd.Data(), width, rows, 0);
             for (int r = 0; r < rows; ++r)
                 for (int x = 0; x < width; ++x) {
                     const int y = src.Luma(r)[x], v = x / 2;
@@ -207,15 +168,14 @@ TEST(Yv12ToRgbKernels, Q13FormLiesUpToThreeBelowTheTableInTheStudioRangeAndWithi
     EXPECT_GT(largestOutside, 3) << "outside the studio range the table clamps and the Q13 form does not";
 }
 
-// Y 255 with grey chroma: 255 in the Q13 groups, 254 by the table conversion; -1 where a
-// column stays unwritten.
 struct LeftoverCase {
     ScaleKernelFn kernel;
     int width;
     int simdColumns;
-    int tableColumns;
+    int tableColumns; // the rest stays unwritten
 };
 
+// Y 255 on grey chroma: 255 in the Q13 groups, 254 by the table conversion.
 TEST(Yv12ToRgbKernels, ColumnsAfterTheGroupsGoToTheTableConversionAndAnOddLastColumnStaysUnwritten)
 {
     const LeftoverCase kLeftovers[] = {
@@ -223,14 +183,13 @@ TEST(Yv12ToRgbKernels, ColumnsAfterTheGroupsGoToTheTableConversionAndAnOddLastCo
         {&Yv12ToRgb24_1x1_SSE3, 33, 32, 0}, {&Yv12ToRgb24_1x1_MMX, 13, 8, 4},   {&Yv12ToRgb24_1x1_MMX, 7, 0, 6},
         {&Yv12ToRgb24_1x1, 5, 0, 4},
     };
-    CQZ_Scale engine;
     for (const LeftoverCase& c : kLeftovers) {
-        SCOPED_TRACE(testing::Message() << "width " << c.width << " SIMD columns " << c.simdColumns);
-        // Exactly sized: the unwritten odd column would read past the last chroma sample.
+        SCOPED_TRACE(testing::Message() << kRgb24Cases.Find(c.kernel).name << " width " << c.width);
+        // Sized to the layout: the odd column would read past the last chroma sample.
         Yv12Source src(c.width, 2, c.width);
         src.Fill(255, 128, 128);
         GuardedFrame dst(3 * c.width, 2);
-        c.kernel(engine, src.Data(), 0, dst.Data(), c.width, 2, 0);
+        c.kernel(kEngine, src.Data(), 0, dst.Data(), c.width, 2, 0);
         for (int r = 0; r < 2; ++r)
             for (int x = 0; x < c.width; ++x) {
                 const int expected = x < c.simdColumns ? 255 : x < c.simdColumns + c.tableColumns ? 254 : GuardedFrame::kGuard;
@@ -244,31 +203,35 @@ TEST(Yv12ToRgbKernels, ColumnsAfterTheGroupsGoToTheTableConversionAndAnOddLastCo
 TEST(Yv12ToRgbKernels, FlipWritesFromTheLastRowUpAndAnOddHeightLeavesOneRowUnwritten)
 {
     // Luma row r holds 40 + 40 r; chroma row 0 has V 240, chroma row 1 V 16.
-    CQZ_Scale engine;
-    for (const RgbCase& c : kCases)
-        for (int height : {4, -4, 5, -5}) {
-            SCOPED_TRACE(testing::Message() << c.name << " height " << height);
-            const int rows = std::abs(height), width = 16;
-            Yv12Source src(width, rows, width);
-            src.Fill(0, 128, 240);
-            for (int r = 0; r < rows; ++r)
-                std::fill(src.Luma(r), src.Luma(r) + width, static_cast<BYTE>(40 + 40 * r));
-            std::fill(src.V(1), src.V(1) + width / 2, BYTE(16));
-            GuardedFrame dst(width * c.dstBytes, rows);
-            c.kernel(engine, src.Data(), 0, dst.Data(), width, height, 0);
-            for (int y = 0; y < 4; ++y) {
-                const int row = height < 0 ? rows - 1 - y : y;
-                const int luma = 40 + 40 * y, v = y < 2 ? 240 : 16;
-                std::vector<BYTE> pixel(c.dstBytes);
-                c.pack(pixel.data(), c.group ? Q13FormModel(luma, 128, v) : TableConversionModel(luma, 128, v));
-                EXPECT_EQ(std::vector<BYTE>(dst.Row(row), dst.Row(row) + c.dstBytes), pixel) << "source row " << y;
+    for (const Yv12CaseTable* table : kTables)
+        for (const KernelCase& c : table->Cases())
+            for (int height : {4, -4, 5, -5}) {
+                SCOPED_TRACE(testing::Message() << c.name << " height " << height);
+                const int rows = std::abs(height), width = 16, rowBytes = width * table->DstBytesPerPixel();
+                Yv12Source src(width, rows, width);
+                src.Fill(0, 128, 240);
+                for (int r = 0; r < rows; ++r)
+                    std::fill(src.Luma(r), src.Luma(r) + width, static_cast<BYTE>(40 + 40 * r));
+                std::fill(src.V(1), src.V(1) + width / 2, BYTE(16));
+                GuardedFrame dst(rowBytes, rows);
+                c.kernel(kEngine, src.Data(), 0, dst.Data(), width, height, 0);
+                for (int y = 0; y < 4; ++y) {
+                    int blue, green, red;
+                    if (c.group)
+                        Q13FormModel(40 + 40 * y, 128, y < 2 ? 240 : 16, blue, green, red);
+                    else
+                        TableConversionYv12Model(40 + 40 * y, 128, y < 2 ? 240 : 16, blue, green, red);
+                    const int row = height < 0 ? rows - 1 - y : y;
+                    EXPECT_EQ(std::vector<BYTE>(dst.Row(row), dst.Row(row) + rowBytes),
+                              UniformPixels(*table, width, blue, green, red))
+                        << "source row " << y;
+                }
+                if (rows == 5) {
+                    const int untouched = height < 0 ? 0 : 4;
+                    EXPECT_EQ(std::vector<BYTE>(dst.Row(untouched), dst.Row(untouched) + rowBytes),
+                              std::vector<BYTE>(rowBytes, GuardedFrame::kGuard));
+                }
             }
-            if (rows == 5) {
-                const int untouched = height < 0 ? 0 : 4;
-                EXPECT_EQ(std::vector<BYTE>(dst.Row(untouched), dst.Row(untouched) + width * c.dstBytes),
-                          std::vector<BYTE>(width * c.dstBytes, GuardedFrame::kGuard));
-            }
-        }
 }
 
 } // namespace

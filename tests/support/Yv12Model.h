@@ -1,14 +1,21 @@
-// YV12 sources laid out exactly as the kernels read them, and reference models of the
-// YV12-source kernels written pixel by pixel from the layout: the table conversion and the
-// Q13 form into RGB, the interleave and the block sums into YUY2.
+// YV12 sources laid out exactly as the kernels read them, reference models of the
+// YV12-source kernels written pixel by pixel from the layout, and the case table and driver
+// that compare the kernels with them over the harness's sweeps and placements.
+//
+// A YV12 case is a KernelCase of the harness: factors hf x vf, SUM_AND_SHIFT (the table
+// conversion, or the truncated block sums into YUY2), group the pixels of a SIMD group (RGB:
+// in the Q13 form) and no leftover kernel (the whole pairs after the groups are done inline
+// by the scalar arithmetic).
 #ifndef NEMBRILL_TESTS_YV12MODEL_H
 #define NEMBRILL_TESTS_YV12MODEL_H
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "kernels/yuv/YuvToRgb.h"
-#include "nembrill/Types.h"
+#include "support/Frames.h"
+#include "support/KernelHarness.h"
 
 // A source of width x rows pixels with luma pitch P: the Y plane of rows x P bytes, the V
 // plane of rows/2 rows of P/2 bytes right after it, then the U plane. It starts misalign
@@ -17,19 +24,16 @@
 class Yv12Source {
 public:
     Yv12Source(int width, int rows, int pitch, int misalign = 0);
-    ~Yv12Source();
-    Yv12Source(const Yv12Source&) = delete;
-    Yv12Source& operator=(const Yv12Source&) = delete;
 
-    const BYTE* Data() const { return m_block + m_misalign; }
+    const BYTE* Data() const { return m_block.get() + m_misalign; }
     int Pitch() const { return m_pitch; }
-    BYTE* Luma(int row) { return m_block + m_misalign + static_cast<ptrdiff_t>(m_pitch) * row; }
+    BYTE* Luma(int row) { return m_block.get() + m_misalign + static_cast<ptrdiff_t>(m_pitch) * row; }
     BYTE* V(int row) { return Luma(m_rows) + static_cast<ptrdiff_t>(m_pitch / 2) * row; }
     BYTE* U(int row) { return V(m_rows / 2) + static_cast<ptrdiff_t>(m_pitch / 2) * row; }
 
-    // Deterministic pseudo-random bytes over the whole buffer, padding included.
+    // Noise over the whole buffer, padding included.
     void FillNoise(uint32_t seed);
-    // Every luma sample y, every U sample u and every V sample v.
+    // Every luma sample y, every U sample u and every V sample v; padding left alone.
     void Fill(int y, int u, int v);
 
 private:
@@ -38,20 +42,68 @@ private:
     int m_pitch;
     int m_misalign;
     size_t m_size;
-    BYTE* m_block;
+    AlignedBlock m_block;
 };
 
-// The Q13 form of one pixel: floor(x * k / 8192) products, saturating sums.
-RgbBytes Q13FormModel(int y, int u, int v);
+// One pixel in the Q13 form: floor(x * k / 8192) products, saturating sums.
+void Q13FormModel(int y, int u, int v, int& blue, int& green, int& red);
+// One pixel by the table conversion, from the entry formulas.
+void TableConversionYv12Model(int y, int u, int v, int& blue, int& green, int& red);
 
-// YV12 to RGB at 1x1, pitches resolved: converted row y (|height| rounded down to even) from
-// luma row y and chroma row y/2 into destination row y, or |height| - 1 - y when flipped;
-// the first simdColumns columns in the Q13 form, the whole pairs after them by the table
-// conversion, each pixel of dstBytes bytes stored by pack.
-void ModelYv12ToRgb(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch, int dstBytes,
-                    int simdColumns, void (*pack)(BYTE*, const RgbBytes&));
+// The YV12 kernels of one destination. packer: the RGB pixel; nullptr for YUY2.
+class Yv12CaseTable : public ModelCheckedKernels {
+public:
+    Yv12CaseTable(const char* name, const PixelPacker* packer, std::vector<KernelCase> cases);
 
-// The YUY2 reductions by hf x vf (1 x 1: the interleave), pitches resolved.
-void ModelYv12ToYuy2(int hf, int vf, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch);
+    const std::vector<KernelCase>& Cases() const { return m_cases; }
+    const KernelCase& Find(ScaleKernelFn kernel) const;
+    const PixelPacker* Packer() const { return m_packer; }
+    int DstBytesPerPixel() const { return m_packer ? m_packer->bytesPerPixel : 2; }
+    // Writes what the case's kernel writes; pitches resolved, the height signed.
+    void Model(const KernelCase& kernelCase, const ModelArgs& args) const;
+
+    const char* Name() const override { return m_name; }
+    std::vector<Kernel> Kernels() const override;
+    std::string CheckBriefly(size_t index) const override;
+    std::string CheckWritesNothing(size_t index) const override;
+
+private:
+    const char* m_name;
+    const PixelPacker* m_packer;
+    std::vector<KernelCase> m_cases;
+};
+
+// One call of a case's kernel on a noise source of the given geometry and placement; the
+// source's luma pitch from placement.srcPitch over hf x width bytes.
+class Yv12Run {
+public:
+    Yv12Run(const Yv12CaseTable& table, const KernelCase& kernelCase, int width, int height,
+            const Placement& placement);
+
+    Yv12Source& Source() { return m_src; }
+    // The destination block, guards included, after the kernel ran into a fresh one.
+    std::vector<BYTE> Run() const;
+    std::vector<BYTE> Model() const;
+    // The first difference between the two, described; "" when they agree.
+    std::string Check() const;
+    // The Y plane, the luma pitch, the destination and its pitch are multiples of 16.
+    bool AllFourAligned() const;
+
+private:
+    const Yv12CaseTable& m_table;
+    const KernelCase& m_case;
+    int m_width;
+    int m_height;
+    const Placement& m_placement;
+    int m_srcPitch;
+    int m_dstPitch;
+    Yv12Source m_src;
+};
+
+// The luma pitch one byte past the source row (for a width of 16m: 16m + 1, its chroma
+// pitch 8m), the Y plane, the destination and its pitch on 16 bytes.
+extern const Placement kLumaPitchOnePast;
+
+std::string CheckYv12Sweep(const Yv12CaseTable& table, const KernelCase& kernelCase, const Sweep& sweep);
 
 #endif
