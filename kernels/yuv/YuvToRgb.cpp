@@ -67,6 +67,9 @@ constexpr YuvToRgbConstants g_yuvToRgbConstants = {
 constexpr YuvToRgbQ13Constants g_yuvToRgbQ13Constants = {
     Splat(0x1010),
     Splat(0x00FF),
+    Splat(static_cast<int16_t>(0xFF00)),
+    Splat(8),
+    Splat(2048),
     Splat(128),
     Splat(9535),
     Splat(16531),

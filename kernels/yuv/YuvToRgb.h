@@ -55,6 +55,9 @@ extern const YuvToRgbConstants g_yuvToRgbConstants;
 struct YuvToRgbQ13Constants {
     SimdVector lumaOffsetBytes; // 16 in every byte
     SimdVector evenLumaMask;    // 0x00FF in every lane: keeps the even luma bytes
+    SimdVector oddLumaMask;     // 0xFF00 in every lane: keeps the odd luma bytes
+    SimdVector eight;           // 8: shifts left by 3 in a multiplication
+    SimdVector oddLumaToShifted; // 2048: an odd luma byte times 2048, high half, is the byte << 3
     SimdVector chromaOffset;    // 128 in every lane
     SimdVector lumaFactor;      // 9535: 1.164
     SimdVector blueFromU;       // 16531: 2.018

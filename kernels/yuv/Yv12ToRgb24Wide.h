@@ -10,34 +10,30 @@
 
 namespace {
 
-enum { WIDE_GROUP = 16, WIDE_VECTOR_BYTES = 16 };
+enum { WIDE_GROUP = 16 };
 
-template <class Access>
+template <class Loads>
 void ConvertWideRows(const Yv12Walk& walk, int width)
 {
     WalkYv12Groups<WIDE_GROUP, Rgb24Pixel::BYTES>(
         walk, width,
         [](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
-            __m128i pixels[3];
-            SseQ13PackRgb24(SseQ13YuvToRgb(Access::Load(luma), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)),
-                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v))),
-                            pixels);
-            for (int i = 0; i < 3; ++i)
-                Access::Store(out + WIDE_VECTOR_BYTES * i, pixels[i]);
+            SseQ13StoreRgb24(out, SseQ13YuvToRgb(Loads::Load(luma), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v))));
         },
         TableConvertYv12Pairs<Rgb24Pixel>);
 }
 
-// Aligned luma loads and aligned stores when every luma and destination row starts on 16
-// bytes; chroma is read 8 bytes at a time in both loops.
+// Aligned luma loads when every luma and destination row starts on 16 bytes; chroma is
+// read 8 bytes at a time and the pixels are stored 8 bytes at a time in both loops.
 template <class Tier>
 void ConvertYv12ToRgb24Wide(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
     const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, Rgb24Pixel::BYTES);
     if (LumaAndDestinationAligned16(walk))
-        ConvertWideRows<Access<AlignedLoads, AlignedStores>>(walk, width);
+        ConvertWideRows<AlignedLoads>(walk, width);
     else
-        ConvertWideRows<UnalignedAccess<Tier>>(walk, width);
+        ConvertWideRows<UnalignedLoads<Tier>>(walk, width);
 }
 
 } // namespace
