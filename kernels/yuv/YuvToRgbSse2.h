@@ -125,6 +125,13 @@ struct SseQ13Rgb {
 
 namespace {
 
+// The high 8 bytes of v at p, any alignment (movhpd).
+KERNEL_INLINE void StoreHigh8Bytes(BYTE* p, __m128i v)
+{
+    typedef double UnalignedDouble __attribute__((aligned(1), may_alias));
+    *reinterpret_cast<UnalignedDouble*>(p) = _mm_castsi128_pd(v)[1];
+}
+
 KERNEL_INLINE void StoreFourBytes(BYTE* p, __m128i v)
 {
     const int bits = _mm_cvtsi128_si32(v);
@@ -192,10 +199,10 @@ KERNEL_INLINE void SseQ13StoreRgb24(BYTE* out, const SseQ13Rgb& rgb)
                                   _mm_unpackhi_epi32(firstMiddle[half], lastFirstNext[half])};
         BYTE* at = out + 24 * half;
         _mm_storel_epi64(reinterpret_cast<__m128i*>(at), pairs[0]);
-        _mm_storeh_pd(reinterpret_cast<double*>(at + 6), _mm_castsi128_pd(pairs[0]));
+        StoreHigh8Bytes(at + 6, pairs[0]);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(at + 12), pairs[1]);
         if (half == 0)
-            _mm_storeh_pd(reinterpret_cast<double*>(at + 18), _mm_castsi128_pd(pairs[1]));
+            StoreHigh8Bytes(at + 18, pairs[1]);
         else
             StoreFourBytes(at + 20, _mm_srli_si128(pairs[1], 10));
     }
