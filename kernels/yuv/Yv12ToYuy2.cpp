@@ -6,6 +6,9 @@
 
 namespace {
 
+// hf x vf of each mode below SCALE_ANY.
+constexpr int kFactors[SCALE_ANY][2] = {{1, 1}, {2, 2}, {4, 4}, {2, 1}, {4, 2}, {1, 2}, {8, 8}, {8, 4}};
+
 // Sum of the Hf x Vf samples from column first of rows pitch apart.
 template <int Hf, int Vf>
 KERNEL_INLINE int BlockSum(const BYTE* rows, ptrdiff_t pitch, int first)
@@ -47,37 +50,11 @@ SCALE_KERNEL(Yv12ToYuy2_1x1)
     });
 }
 
-SCALE_KERNEL(Yv12ToYuy2_Half)
-{
-    Reduce<2, 2>(src, srcPitch, dst, width, height, dstPitch);
-}
+// The reductions of modes 1 to 7, by the factors of their mode.
+#define DEFINE_REDUCTION_(mode, modeName, unused)                                                         \
+    SCALE_KERNEL(Yv12ToYuy2_##modeName)                                                                   \
+    {                                                                                                     \
+        Reduce<kFactors[mode][0], kFactors[mode][1]>(src, srcPitch, dst, width, height, dstPitch);        \
+    }
 
-SCALE_KERNEL(Yv12ToYuy2_Quarter)
-{
-    Reduce<4, 4>(src, srcPitch, dst, width, height, dstPitch);
-}
-
-SCALE_KERNEL(Yv12ToYuy2_HalfH)
-{
-    Reduce<2, 1>(src, srcPitch, dst, width, height, dstPitch);
-}
-
-SCALE_KERNEL(Yv12ToYuy2_QuarterHHalfV)
-{
-    Reduce<4, 2>(src, srcPitch, dst, width, height, dstPitch);
-}
-
-SCALE_KERNEL(Yv12ToYuy2_HalfV)
-{
-    Reduce<1, 2>(src, srcPitch, dst, width, height, dstPitch);
-}
-
-SCALE_KERNEL(Yv12ToYuy2_Eighth)
-{
-    Reduce<8, 8>(src, srcPitch, dst, width, height, dstPitch);
-}
-
-SCALE_KERNEL(Yv12ToYuy2_EighthHQuarterV)
-{
-    Reduce<8, 4>(src, srcPitch, dst, width, height, dstPitch);
-}
+KERNEL_MODES_1_TO_7(DEFINE_REDUCTION_, )

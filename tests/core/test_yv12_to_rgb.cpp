@@ -28,18 +28,11 @@ const Yv12CaseTable kRgb565Cases("Yv12ToRgb565", &kPackRgb565, {
 
 const Yv12CaseTable* const kTables[] = {&kRgb24Cases, &kRgb32Cases, &kRgb565Cases};
 
-const CQZ_Scale kEngine;
-
-std::vector<Placement> PlacementsWithOddLumaPitch()
-{
-    std::vector<Placement> placements = kPlacements;
-    placements.push_back(kLumaPitchOnePast);
-    return placements;
-}
+const CQZ_Scale& kEngine = Yv12Engine();
 
 TEST(Yv12ToRgbKernels, EveryKernelMatchesTheModelOverWidthsHeightsAndPlacements)
 {
-    const Sweep sweep = {WidthRange(0, 33), {4, 5, 7, 1, 2, 0, -4, -5, -7, -2}, PlacementsWithOddLumaPitch()};
+    const Sweep sweep = {WidthRange(0, 33), {4, 5, 7, 1, 2, 0, -4, -5, -7, -2}, Yv12Placements()};
     for (const Yv12CaseTable* table : kTables)
         for (const KernelCase& c : table->Cases())
             ASSERT_EQ(CheckYv12Sweep(*table, c, sweep), "");
@@ -49,7 +42,7 @@ TEST(Yv12ToRgbKernels, EveryKernelMatchesTheModelOverWidthsHeightsAndPlacements)
 // same bytes, and no aligned access faults.
 TEST(Yv12ToRgbKernels, LoopChoiceGivesTheSameBytesWithEachValueOff16Alone)
 {
-    const std::vector<Placement> placements = PlacementsWithOddLumaPitch();
+    const std::vector<Placement>& placements = Yv12Placements();
     ASSERT_TRUE(Yv12Run(kRgb24Cases, kRgb24Cases.Cases()[2], 64, 4, kAllAligned).AllFourAligned());
     for (const KernelCase& c : kRgb24Cases.Cases())
         for (const Placement& placement : placements)

@@ -25,20 +25,13 @@ const Yv12CaseTable kCases("Yv12ToYuy2", nullptr, {
     KERNEL_CASE(Yv12ToYuy2_1x1_SSE3, 1, 1, SUM_AND_SHIFT, 0, 32, nullptr),
 });
 
-const CQZ_Scale kEngine;
-
-std::vector<Placement> PlacementsWithOddLumaPitch()
-{
-    std::vector<Placement> placements = kPlacements;
-    placements.push_back(kLumaPitchOnePast);
-    return placements;
-}
+const CQZ_Scale& kEngine = Yv12Engine();
 
 TEST(Yv12ToYuy2Kernels, EveryKernelMatchesTheModelOverWidthsHeightsAndPlacements)
 {
     for (const KernelCase& c : kCases.Cases()) {
         const Sweep sweep = {WidthRange(0, c.group ? 2 * c.group + 1 : 19), {4, 5, 7, 1, 2, 0, -4, -5, -7, -2},
-                             PlacementsWithOddLumaPitch()};
+                             Yv12Placements()};
         ASSERT_EQ(CheckYv12Sweep(kCases, c, sweep), "");
     }
 }
@@ -69,7 +62,7 @@ TEST(Yv12ToYuy2Kernels, LoopChoiceGivesTheSameBytesWithEachValueOff16Alone)
     for (const KernelCase& c : kCases.Cases()) {
         if (c.group == 0)
             continue;
-        for (const Placement& placement : PlacementsWithOddLumaPitch())
+        for (const Placement& placement : Yv12Placements())
             for (int height : {4, -4, 7})
                 for (int width : {64, 40, 96})
                     ASSERT_EQ(Yv12Run(kCases, c, width, height, placement).Check(), "");

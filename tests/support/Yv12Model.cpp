@@ -5,12 +5,6 @@
 
 namespace {
 
-const CQZ_Scale& Engine()
-{
-    static const CQZ_Scale engine;
-    return engine;
-}
-
 int FloorQ13(int x, int factor)
 {
     const int product = x * factor;
@@ -99,6 +93,22 @@ void ModelRgbRow(const KernelCase& c, const PixelPacker& packer, const Planes& p
 } // namespace
 
 const Placement kLumaPitchOnePast = {"luma pitch one past the row", 0, {PITCH_PADDED, 1}, 0, {PITCH_ROUNDED_16, 16}};
+
+const std::vector<Placement>& Yv12Placements()
+{
+    static const std::vector<Placement> placements = [] {
+        std::vector<Placement> all = kPlacements;
+        all.push_back(kLumaPitchOnePast);
+        return all;
+    }();
+    return placements;
+}
+
+const CQZ_Scale& Yv12Engine()
+{
+    static const CQZ_Scale engine;
+    return engine;
+}
 
 Yv12Source::Yv12Source(int width, int rows, int pitch, int misalign)
     : m_width(width), m_rows(rows), m_pitch(pitch), m_misalign(misalign)
@@ -197,7 +207,7 @@ std::string Yv12CaseTable::CheckWritesNothing(size_t index) const
     Yv12Source src(8 * 32, 8 * 2, 8 * 32);
     for (const auto& size : sizes) {
         GuardedFrame dst(DstBytesPerPixel() * 32, 2);
-        kernelCase.kernel(Engine(), src.Data(), 0, dst.Data(), size.width, size.height, 0);
+        kernelCase.kernel(Yv12Engine(), src.Data(), 0, dst.Data(), size.width, size.height, 0);
         if (!dst.Untouched() || !dst.GuardsIntact())
             return DescribeCall(kernelCase.name, size.width, size.height, kPacked) + " wrote";
     }
@@ -218,7 +228,7 @@ Yv12Run::Yv12Run(const Yv12CaseTable& table, const KernelCase& kernelCase, int w
 std::vector<BYTE> Yv12Run::Run() const
 {
     GuardedFrame dst(m_table.DstBytesPerPixel() * m_width, std::abs(m_height), m_dstPitch, m_placement.dstMisalign);
-    m_case.kernel(Engine(), m_src.Data(), m_srcPitch, dst.Data(), m_width, m_height, m_dstPitch);
+    m_case.kernel(Yv12Engine(), m_src.Data(), m_srcPitch, dst.Data(), m_width, m_height, m_dstPitch);
     return dst.Bytes();
 }
 

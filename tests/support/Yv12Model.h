@@ -103,6 +103,11 @@ private:
 // The luma pitch one byte past the source row (for a width of 16m: 16m + 1, its chroma
 // pitch 8m), the Y plane, the destination and its pitch on 16 bytes.
 extern const Placement kLumaPitchOnePast;
+// The harness's placements and kLumaPitchOnePast.
+const std::vector<Placement>& Yv12Placements();
+
+// The engine the YV12 cases are called on.
+const CQZ_Scale& Yv12Engine();
 
 std::string CheckYv12Sweep(const Yv12CaseTable& table, const KernelCase& kernelCase, const Sweep& sweep);
 
