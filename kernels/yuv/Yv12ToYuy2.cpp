@@ -6,9 +6,6 @@
 
 namespace {
 
-// hf x vf of each mode below SCALE_ANY.
-constexpr int kFactors[SCALE_ANY][2] = {{1, 1}, {2, 2}, {4, 4}, {2, 1}, {4, 2}, {1, 2}, {8, 8}, {8, 4}};
-
 // Sum of the Hf x Vf samples from column first of rows pitch apart.
 template <int Hf, int Vf>
 KERNEL_INLINE int BlockSum(const BYTE* rows, ptrdiff_t pitch, int first)
@@ -50,11 +47,11 @@ SCALE_KERNEL(Yv12ToYuy2_1x1)
     });
 }
 
-// The reductions of modes 1 to 7, by the factors of their mode.
-#define DEFINE_REDUCTION_(mode, modeName, unused)                                                         \
+// The reductions of modes 1 to 7, each by the factors of its mode.
+#define DEFINE_REDUCTION_(mode, modeName, hf, vf, unused)                                                  \
     SCALE_KERNEL(Yv12ToYuy2_##modeName)                                                                   \
     {                                                                                                     \
-        Reduce<kFactors[mode][0], kFactors[mode][1]>(src, srcPitch, dst, width, height, dstPitch);        \
+        Reduce<hf, vf>(src, srcPitch, dst, width, height, dstPitch);                                      \
     }
 
 KERNEL_MODES_1_TO_7(DEFINE_REDUCTION_, )

@@ -11,31 +11,31 @@
 
 namespace {
 
-const Yv12CaseTable kRgb24Cases("Yv12ToRgb24", &kPackRgb24, {
+const KernelCaseTable kRgb24Cases("Yv12ToRgb24", kYv12Source, &kPackRgb24, {
     KERNEL_CASE(Yv12ToRgb24_1x1, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
     KERNEL_CASE(Yv12ToRgb24_1x1_MMX, 1, 1, SUM_AND_SHIFT, 0, 8, nullptr),
     KERNEL_CASE(Yv12ToRgb24_1x1_SSE2, 1, 1, SUM_AND_SHIFT, 0, 16, nullptr),
     KERNEL_CASE(Yv12ToRgb24_1x1_SSE3, 1, 1, SUM_AND_SHIFT, 0, 16, nullptr),
 });
 
-const Yv12CaseTable kRgb32Cases("Yv12ToRgb32", &kPackRgb32, {
+const KernelCaseTable kRgb32Cases("Yv12ToRgb32", kYv12Source, &kPackRgb32, {
     KERNEL_CASE(Yv12ToRgb32_1x1, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
 });
 
-const Yv12CaseTable kRgb565Cases("Yv12ToRgb565", &kPackRgb565, {
+const KernelCaseTable kRgb565Cases("Yv12ToRgb565", kYv12Source, &kPackRgb565, {
     KERNEL_CASE(Yv12ToRgb565_1x1, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
 });
 
-const Yv12CaseTable* const kTables[] = {&kRgb24Cases, &kRgb32Cases, &kRgb565Cases};
+const KernelCaseTable* const kTables[] = {&kRgb24Cases, &kRgb32Cases, &kRgb565Cases};
 
 const CQZ_Scale& kEngine = Yv12Engine();
 
 TEST(Yv12ToRgbKernels, EveryKernelMatchesTheModelOverWidthsHeightsAndPlacements)
 {
     const Sweep sweep = {WidthRange(0, 33), {4, 5, 7, 1, 2, 0, -4, -5, -7, -2}, Yv12Placements()};
-    for (const Yv12CaseTable* table : kTables)
+    for (const KernelCaseTable* table : kTables)
         for (const KernelCase& c : table->Cases())
-            ASSERT_EQ(CheckYv12Sweep(*table, c, sweep), "");
+            ASSERT_EQ(CheckSweep(*table, c, sweep), "");
 }
 
 // Each value the SIMD kernels test for their aligned loop moved off 16 bytes alone: the
@@ -43,16 +43,16 @@ TEST(Yv12ToRgbKernels, EveryKernelMatchesTheModelOverWidthsHeightsAndPlacements)
 TEST(Yv12ToRgbKernels, LoopChoiceGivesTheSameBytesWithEachValueOff16Alone)
 {
     const std::vector<Placement>& placements = Yv12Placements();
-    ASSERT_TRUE(Yv12Run(kRgb24Cases, kRgb24Cases.Cases()[2], 64, 4, kAllAligned).AllFourAligned());
+    ASSERT_TRUE(KernelRun(kRgb24Cases, kRgb24Cases.Cases()[2], 64, 4, kAllAligned).AllFourAligned());
     for (const KernelCase& c : kRgb24Cases.Cases())
         for (const Placement& placement : placements)
             for (int height : {4, -4, 7})
                 for (int width : {64, 48, 17})
-                    ASSERT_EQ(Yv12Run(kRgb24Cases, c, width, height, placement).Check(), "");
+                    ASSERT_EQ(KernelRun(kRgb24Cases, c, width, height, placement).Check(), "");
 }
 
 // Expected pixels of a uniform frame in the table's destination format.
-std::vector<BYTE> UniformPixels(const Yv12CaseTable& table, int pixels, int blue, int green, int red)
+std::vector<BYTE> UniformPixels(const KernelCaseTable& table, int pixels, int blue, int green, int red)
 {
     std::vector<BYTE> one(table.DstBytesPerPixel());
     table.Packer()->store(one.data(), blue, green, red);
@@ -66,10 +66,10 @@ TEST(Yv12ToRgbKernels, EveryKernelReadsAWiderPitchAndFindsTheChromaPlanesAfterIt
 {
     // 320 pixels in rows of 384 bytes: the V plane at 384 x H, the U plane 192 x H/2 on.
     const Placement wide = {"rows of 384 bytes", 0, {PITCH_PADDED, 64}, 0, {PITCH_PACKED, 0}};
-    for (const Yv12CaseTable* table : kTables)
+    for (const KernelCaseTable* table : kTables)
         for (const KernelCase& c : table->Cases())
             for (int height : {6, -6, 5}) {
-                ASSERT_EQ(Yv12Run(*table, c, 320, height, wide).Check(), "");
+                ASSERT_EQ(KernelRun(*table, c, 320, height, wide).Check(), "");
 
                 const int rows = std::abs(height);
                 Yv12Source src(320, rows, 384);
@@ -100,7 +100,7 @@ TEST(Yv12ToRgbKernels, TelltaleValuesInTheTableConversionAndTheQ13Form)
         {81, 90, 240, {0, 0, 254}, {0, 0, 253}},
     };
     const int width = 32; // whole groups in every SIMD tier
-    for (const Yv12CaseTable* table : kTables)
+    for (const KernelCaseTable* table : kTables)
         for (const KernelCase& c : table->Cases())
             for (const ValueCase& value : kValues) {
                 Yv12Source src(width, 2, width);
@@ -196,7 +196,7 @@ TEST(Yv12ToRgbKernels, ColumnsAfterTheGroupsGoToTheTableConversionAndAnOddLastCo
 TEST(Yv12ToRgbKernels, FlipWritesFromTheLastRowUpAndAnOddHeightLeavesOneRowUnwritten)
 {
     // Luma row r holds 40 + 40 r; chroma row 0 has V 240, chroma row 1 V 16.
-    for (const Yv12CaseTable* table : kTables)
+    for (const KernelCaseTable* table : kTables)
         for (const KernelCase& c : table->Cases())
             for (int height : {4, -4, 5, -5}) {
                 SCOPED_TRACE(testing::Message() << c.name << " height " << height);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const Yv12CaseTable kCases("Yv12ToYuy2", nullptr, {
+const KernelCaseTable kCases("Yv12ToYuy2", kYv12Source, 2, {
     KERNEL_CASE(Yv12ToYuy2_1x1, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
     KERNEL_CASE(Yv12ToYuy2_Half, 2, 2, SUM_AND_SHIFT, 0, 0, nullptr),
     KERNEL_CASE(Yv12ToYuy2_Quarter, 4, 4, SUM_AND_SHIFT, 0, 0, nullptr),
@@ -32,7 +32,7 @@ TEST(Yv12ToYuy2Kernels, EveryKernelMatchesTheModelOverWidthsHeightsAndPlacements
     for (const KernelCase& c : kCases.Cases()) {
         const Sweep sweep = {WidthRange(0, c.group ? 2 * c.group + 1 : 19), {4, 5, 7, 1, 2, 0, -4, -5, -7, -2},
                              Yv12Placements()};
-        ASSERT_EQ(CheckYv12Sweep(kCases, c, sweep), "");
+        ASSERT_EQ(CheckSweep(kCases, c, sweep), "");
     }
 }
 
@@ -42,7 +42,7 @@ TEST(Yv12ToYuy2Kernels, EveryKernelReadsAWiderPitchAndFindsTheChromaPlanesAfterI
     const Placement wide = {"rows of 384 bytes", 0, {PITCH_PADDED, 64}, 0, {PITCH_PACKED, 0}};
     for (const KernelCase& c : kCases.Cases())
         for (int height : {6, -6, 5})
-            ASSERT_EQ(Yv12Run(kCases, c, 320 / c.hf, height, wide).Check(), "");
+            ASSERT_EQ(KernelRun(kCases, c, 320 / c.hf, height, wide).Check(), "");
 }
 
 // A luma pitch of 32m + 1 halves to a chroma pitch of 16m: with the Y plane and the
@@ -52,20 +52,20 @@ TEST(Yv12ToYuy2Kernels, LumaPitchOfThirtyTwoMPlusOneTakesTheUnalignedLoop)
     for (const KernelCase& c : kCases.Cases())
         for (int width : {32, 64})
             for (int height : {4, -4})
-                ASSERT_EQ(Yv12Run(kCases, c, width, height, kLumaPitchOnePast).Check(), "");
+                ASSERT_EQ(KernelRun(kCases, c, width, height, kLumaPitchOnePast).Check(), "");
 }
 
 // Each value the SIMD kernels test for their aligned loop moved off 16 bytes alone.
 TEST(Yv12ToYuy2Kernels, LoopChoiceGivesTheSameBytesWithEachValueOff16Alone)
 {
-    ASSERT_TRUE(Yv12Run(kCases, kCases.Find(&Yv12ToYuy2_1x1_SSE2), 64, 4, kAllAligned).AllFourAligned());
+    ASSERT_TRUE(KernelRun(kCases, kCases.Find(&Yv12ToYuy2_1x1_SSE2), 64, 4, kAllAligned).AllFourAligned());
     for (const KernelCase& c : kCases.Cases()) {
         if (c.group == 0)
             continue;
         for (const Placement& placement : Yv12Placements())
             for (int height : {4, -4, 7})
                 for (int width : {64, 40, 96})
-                    ASSERT_EQ(Yv12Run(kCases, c, width, height, placement).Check(), "");
+                    ASSERT_EQ(KernelRun(kCases, c, width, height, placement).Check(), "");
     }
 }
 

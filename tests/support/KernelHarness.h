@@ -2,11 +2,13 @@
 // driver that compares a kernel with its model over widths, heights (a negative height
 // flips) and placements, guard bytes included.
 //
-// Adding a family: in its test file, define a KernelCaseTable with the source and
-// destination bytes per pixel, the model of its source scheme (ModelYuy2Source,
-// ModelRgb24Source, or a new one beside them) and the packer of its destination pixel
-// (kPackRgb24, kPackRgb32, kPackRgb565, or a new one), and one KERNEL_CASE row per kernel:
-//     const KernelCaseTable kCases("Yuy2ToRgb565", 2, &ModelYuy2Source, &kPackRgb565, {
+// Adding a family: in its test file, define a KernelCaseTable with its source scheme
+// (kYuy2Source, kRgb24Source, or a new SourceScheme beside them: a YV12 one sizes its
+// frames with the chroma planes and writes its own model), the packer of its destination
+// pixel (kPackRgb24, kPackRgb32, kPackRgb565, or a new one), and one KERNEL_CASE row per
+// kernel:
+//     const KernelCaseTable kCases("Yuy2ToRgb565", kYuy2Source, &kPackRgb565, {
+//         POINT_SAMPLE_CASES(Yuy2ToRgb565),
 //         KERNEL_CASE(Yuy2ToRgb565_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr), ...});
 // Then sweep it with CheckSweep. A table registers itself: the coverage test fails for a
 // registered kernel that is in no table and compares each one with its model, and the
@@ -89,6 +91,17 @@ struct KernelCase {
 #define KERNEL_CASE(fn, hf, vf, arithmetic, fieldDivisor, group, leftover) \
     {#fn, &fn, hf, vf, arithmetic, fieldDivisor, group, leftover}
 
+// The SCALE_1X1 kernel and the seven point-sampling kernels of a family.
+#define POINT_SAMPLE_CASES(family)                                             \
+    KERNEL_CASE(family##_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),              \
+    KERNEL_CASE(family##_Half_Drop, 2, 2, POINT_SAMPLE, 0, 0, nullptr),        \
+    KERNEL_CASE(family##_Quarter_Drop, 4, 4, POINT_SAMPLE, 0, 0, nullptr),     \
+    KERNEL_CASE(family##_HalfH_Drop, 2, 1, POINT_SAMPLE, 0, 0, nullptr),       \
+    KERNEL_CASE(family##_QuarterHHalfV_Drop, 4, 2, POINT_SAMPLE, 0, 0, nullptr), \
+    KERNEL_CASE(family##_HalfV_Drop, 1, 2, POINT_SAMPLE, 0, 0, nullptr),       \
+    KERNEL_CASE(family##_Eighth_Drop, 8, 8, POINT_SAMPLE, 0, 0, nullptr),      \
+    KERNEL_CASE(family##_EighthHQuarterV_Drop, 8, 4, POINT_SAMPLE, 0, 0, nullptr)
+
 // One call as a model sees it: pitches resolved (above 0), the height signed.
 struct ModelArgs {
     const BYTE* src;
@@ -105,13 +118,24 @@ class KernelCaseTable;
 // are the bytes the kernel must leave alone.
 typedef void (*KernelModel)(const KernelCaseTable& table, const KernelCase& kernelCase, const ModelArgs& args);
 
+// How the kernels of one source format read: bytes per pixel (of the first plane), the
+// bytes of a frame whose first plane has `rows` rows of rowBytes at pitch, and the model.
+struct SourceScheme {
+    int bytesPerPixel;
+    size_t (*frameBytes)(int rowBytes, int rows, int pitch);
+    KernelModel model;
+};
+
+// One plane that ends at its last pixel.
+size_t PackedFrameBytes(int rowBytes, int rows, int pitch);
+
 class KernelCaseTable : public ModelCheckedKernels {
 public:
-    // packer: the destination pixel, for models that convert; nullptr where the model
-    // writes the destination format directly.
-    KernelCaseTable(const char* family, int srcBytesPerPixel, KernelModel model, const PixelPacker* packer,
+    // With the packer of the destination pixel, for models that convert.
+    KernelCaseTable(const char* family, const SourceScheme& source, const PixelPacker* packer,
                     std::vector<KernelCase> cases);
-    KernelCaseTable(const char* family, int srcBytesPerPixel, int dstBytesPerPixel, KernelModel model,
+    // For models that write the destination format directly.
+    KernelCaseTable(const char* family, const SourceScheme& source, int dstBytesPerPixel,
                     std::vector<KernelCase> cases);
 
     const std::vector<KernelCase>& Cases() const { return m_cases; }
@@ -123,10 +147,10 @@ public:
     // Destination pixels of one group of each kernel along the case's leftover chain.
     int ChainGroups(const KernelCase& kernelCase) const;
 
-    int SrcBytesPerPixel() const { return m_srcBytesPerPixel; }
+    const SourceScheme& Source() const { return m_source; }
     int DstBytesPerPixel() const { return m_dstBytesPerPixel; }
     const PixelPacker* Packer() const { return m_packer; }
-    void Model(const KernelCase& kernelCase, const ModelArgs& args) const { m_model(*this, kernelCase, args); }
+    void Model(const KernelCase& kernelCase, const ModelArgs& args) const { m_source.model(*this, kernelCase, args); }
 
     const char* Name() const override { return m_family; }
     std::vector<Kernel> Kernels() const override;
@@ -135,9 +159,8 @@ public:
 
 private:
     const char* m_family;
-    int m_srcBytesPerPixel;
+    SourceScheme m_source;
     int m_dstBytesPerPixel;
-    KernelModel m_model;
     const PixelPacker* m_packer;
     std::vector<KernelCase> m_cases;
 };

@@ -90,7 +90,30 @@ void ModelRgbRow(const KernelCase& c, const PixelPacker& packer, const Planes& p
     }
 }
 
+size_t Yv12FrameBytes(int rowBytes, int rows, int pitch)
+{
+    const size_t chromaRows = rows / 2;
+    if (chromaRows == 0)
+        return PackedFrameBytes(rowBytes, rows, pitch);
+    return static_cast<size_t>(pitch) * rows + static_cast<size_t>(pitch / 2) * (2 * chromaRows - 1) + rowBytes / 2;
+}
+
+void ModelYv12Source(const KernelCaseTable& table, const KernelCase& kernelCase, const ModelArgs& args)
+{
+    const int rows = std::abs(args.height);
+    const Planes planes = PlanesOf(args.src, args.srcPitch, kernelCase.vf * rows);
+    for (int y = 0; y < rows / 2 * 2; ++y) {
+        BYTE* out = args.dst + static_cast<ptrdiff_t>(args.dstPitch) * DestinationRow(args.height, y);
+        if (table.Packer())
+            ModelRgbRow(kernelCase, *table.Packer(), planes, args.srcPitch, args.width, y, out);
+        else
+            ModelYuy2Row(kernelCase, planes, args.srcPitch, args.width, y, out);
+    }
+}
+
 } // namespace
+
+const SourceScheme kYv12Source = {1, &Yv12FrameBytes, &ModelYv12Source};
 
 const Placement kLumaPitchOnePast = {"luma pitch one past the row", 0, {PITCH_PADDED, 1}, 0, {PITCH_ROUNDED_16, 16}};
 
@@ -110,21 +133,9 @@ const CQZ_Scale& Yv12Engine()
     return engine;
 }
 
-Yv12Source::Yv12Source(int width, int rows, int pitch, int misalign)
-    : m_width(width), m_rows(rows), m_pitch(pitch), m_misalign(misalign)
+Yv12Source::Yv12Source(int width, int rows, int pitch)
+    : m_width(width), m_rows(rows), m_frame(width, rows, pitch, 0, &Yv12FrameBytes)
 {
-    const size_t chromaRows = rows / 2;
-    if (chromaRows > 0)
-        m_size = static_cast<size_t>(pitch) * rows + (pitch / 2) * (2 * chromaRows - 1) + width / 2;
-    else
-        m_size = rows > 0 ? static_cast<size_t>(pitch) * (rows - 1) + width : 0;
-    m_block = AllocateAlignedBlock(misalign + m_size);
-    std::fill(m_block.get(), m_block.get() + misalign + m_size, BYTE(0));
-}
-
-void Yv12Source::FillNoise(uint32_t seed)
-{
-    ::FillNoise(m_block.get() + m_misalign, m_size, seed);
 }
 
 void Yv12Source::Fill(int y, int u, int v)
@@ -154,111 +165,4 @@ void TableConversionYv12Model(int y, int u, int v, int& blue, int& green, int& r
     blue = SaturateToByte((luma + EntryLane(2.018, cu)) >> 6);
     green = SaturateToByte((luma + EntryLane(-0.391, cu) + EntryLane(-0.813, cv)) >> 6);
     red = SaturateToByte((luma + EntryLane(1.596, cv)) >> 6);
-}
-
-Yv12CaseTable::Yv12CaseTable(const char* name, const PixelPacker* packer, std::vector<KernelCase> cases)
-    : m_name(name), m_packer(packer), m_cases(std::move(cases))
-{
-}
-
-const KernelCase& Yv12CaseTable::Find(ScaleKernelFn kernel) const
-{
-    for (const KernelCase& kernelCase : m_cases) {
-        if (kernelCase.kernel == kernel)
-            return kernelCase;
-    }
-    std::abort();
-}
-
-void Yv12CaseTable::Model(const KernelCase& kernelCase, const ModelArgs& args) const
-{
-    const int rows = std::abs(args.height);
-    const Planes planes = PlanesOf(args.src, args.srcPitch, kernelCase.vf * rows);
-    for (int y = 0; y < rows / 2 * 2; ++y) {
-        BYTE* out = args.dst + static_cast<ptrdiff_t>(args.dstPitch) * DestinationRow(args.height, y);
-        if (m_packer)
-            ModelRgbRow(kernelCase, *m_packer, planes, args.srcPitch, args.width, y, out);
-        else
-            ModelYuy2Row(kernelCase, planes, args.srcPitch, args.width, y, out);
-    }
-}
-
-std::vector<ModelCheckedKernels::Kernel> Yv12CaseTable::Kernels() const
-{
-    std::vector<Kernel> kernels;
-    for (const KernelCase& kernelCase : m_cases)
-        kernels.push_back({kernelCase.name, kernelCase.kernel, kernelCase.group > 0});
-    return kernels;
-}
-
-std::string Yv12CaseTable::CheckBriefly(size_t index) const
-{
-    const KernelCase& kernelCase = m_cases.at(index);
-    const Sweep sweep = {{9, 2 * std::max(kernelCase.group, 1) + 3}, {2, -5}, {kPacked}};
-    return CheckYv12Sweep(*this, kernelCase, sweep);
-}
-
-std::string Yv12CaseTable::CheckWritesNothing(size_t index) const
-{
-    const KernelCase& kernelCase = m_cases.at(index);
-    const struct {
-        int width, height;
-    } sizes[] = {{0, 2}, {0, -2}, {8, 0}, {32, 0}, {32, 1}, {32, -1}};
-    Yv12Source src(8 * 32, 8 * 2, 8 * 32);
-    for (const auto& size : sizes) {
-        GuardedFrame dst(DstBytesPerPixel() * 32, 2);
-        kernelCase.kernel(Yv12Engine(), src.Data(), 0, dst.Data(), size.width, size.height, 0);
-        if (!dst.Untouched() || !dst.GuardsIntact())
-            return DescribeCall(kernelCase.name, size.width, size.height, kPacked) + " wrote";
-    }
-    return std::string();
-}
-
-Yv12Run::Yv12Run(const Yv12CaseTable& table, const KernelCase& kernelCase, int width, int height,
-                 const Placement& placement)
-    : m_table(table), m_case(kernelCase), m_width(width), m_height(height), m_placement(placement),
-      m_srcPitch(PitchFor(placement.srcPitch, kernelCase.hf * width)),
-      m_dstPitch(PitchFor(placement.dstPitch, table.DstBytesPerPixel() * width)),
-      m_src(kernelCase.hf * width, kernelCase.vf * std::abs(height), m_srcPitch > 0 ? m_srcPitch : kernelCase.hf * width,
-            placement.srcMisalign)
-{
-    m_src.FillNoise(static_cast<uint32_t>(width * 131 + height * 7 + m_srcPitch));
-}
-
-std::vector<BYTE> Yv12Run::Run() const
-{
-    GuardedFrame dst(m_table.DstBytesPerPixel() * m_width, std::abs(m_height), m_dstPitch, m_placement.dstMisalign);
-    m_case.kernel(Yv12Engine(), m_src.Data(), m_srcPitch, dst.Data(), m_width, m_height, m_dstPitch);
-    return dst.Bytes();
-}
-
-std::vector<BYTE> Yv12Run::Model() const
-{
-    GuardedFrame dst(m_table.DstBytesPerPixel() * m_width, std::abs(m_height), m_dstPitch, m_placement.dstMisalign);
-    m_table.Model(m_case, {m_src.Data(), m_src.Pitch(), dst.Data(), m_width, m_height, dst.Pitch()});
-    return dst.Bytes();
-}
-
-std::string Yv12Run::Check() const
-{
-    const std::string difference = FirstDifference(Model(), Run());
-    return difference.empty() ? difference : DescribeCall(m_case.name, m_width, m_height, m_placement) + ": " + difference;
-}
-
-bool Yv12Run::AllFourAligned() const
-{
-    GuardedFrame dst(m_table.DstBytesPerPixel() * m_width, std::abs(m_height), m_dstPitch, m_placement.dstMisalign);
-    return IsOn16Bytes(m_src.Data()) && m_src.Pitch() % 16 == 0 && IsOn16Bytes(dst.Data()) && dst.Pitch() % 16 == 0;
-}
-
-std::string CheckYv12Sweep(const Yv12CaseTable& table, const KernelCase& kernelCase, const Sweep& sweep)
-{
-    for (const Placement& placement : sweep.placements)
-        for (int width : sweep.widths)
-            for (int height : sweep.heights) {
-                const std::string difference = Yv12Run(table, kernelCase, width, height, placement).Check();
-                if (!difference.empty())
-                    return difference;
-            }
-    return std::string();
 }
