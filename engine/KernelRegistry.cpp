@@ -4,6 +4,8 @@ extern const KernelFamily g_yuy2ToYuy2Kernels;
 extern const KernelFamily g_yuy2ToRgb32Kernels;
 extern const KernelFamily g_anyRatioKernels;
 extern const KernelFamily g_rgb24ToRgb24Kernels;
+extern const KernelFamily g_yv12ToRgbKernels;
+extern const KernelFamily g_yv12ToYuy2Kernels;
 
 namespace {
 
@@ -12,6 +14,8 @@ const KernelFamily* const kFamilies[] = {
     &g_yuy2ToRgb32Kernels,
     &g_anyRatioKernels,
     &g_rgb24ToRgb24Kernels,
+    &g_yv12ToRgbKernels,
+    &g_yv12ToYuy2Kernels,
 };
 
 const size_t kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
