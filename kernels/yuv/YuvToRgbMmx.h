@@ -8,51 +8,61 @@
 
 #include "kernels/yuv/YuvToRgb.h"
 
-static inline __m64 MmxConstant(const SimdVector& vector)
+struct MmxRgb {
+    __m64 blue;
+    __m64 green;
+    __m64 red;
+};
+
+namespace {
+
+KERNEL_INLINE __m64 MmxConstant(const SimdVector& vector)
 {
     return *reinterpret_cast<const __m64*>(vector.lanes);
 }
 
-static inline __m64 LoadMmx(const BYTE* p)
+KERNEL_INLINE __m64 LoadMmx(const BYTE* p)
 {
     return *reinterpret_cast<const __m64_u*>(p);
 }
 
-static inline void StoreMmx(BYTE* p, __m64 value)
+KERNEL_INLINE void StoreMmx(BYTE* p, __m64 value)
 {
     *reinterpret_cast<__m64_u*>(p) = value;
 }
 
-// The rows read of a block folded into one, in reading order, by rounding byte averages.
-static inline __m64 MmxFoldRows(const BYTE* const* rows, int rowCount, ptrdiff_t offset)
+// The RowsRead rows of a block from p on, step bytes apart, folded into one in reading
+// order by rounding byte averages.
+template <int RowsRead>
+KERNEL_INLINE __m64 MmxFoldRows(const BYTE* p, ptrdiff_t step)
 {
-    __m64 folded = LoadMmx(rows[0] + offset);
-    for (int r = 1; r < rowCount; ++r)
-        folded = _mm_avg_pu8(folded, LoadMmx(rows[r] + offset));
+    __m64 folded = LoadMmx(p);
+    for (int r = 1; r < RowsRead; ++r)
+        folded = _mm_avg_pu8(folded, LoadMmx(p + step * r));
     return folded;
 }
 
 // The Y bytes of YUY2 data as words.
-static inline __m64 MmxLumaWords(__m64 yuy2)
+KERNEL_INLINE __m64 MmxLumaWords(__m64 yuy2)
 {
     return _mm_and_si64(yuy2, MmxConstant(g_yuvToRgbConstants.lumaMask));
 }
 
 // The chroma bytes of YUY2 data as words: U0 V0 U1 V1.
-static inline __m64 MmxChromaWords(__m64 yuy2)
+KERNEL_INLINE __m64 MmxChromaWords(__m64 yuy2)
 {
     return _mm_srli_pi16(yuy2, 8);
 }
 
 // Sums of adjacent words: a0+a1, a2+a3, b0+b1, b2+b3.
-static inline __m64 MmxPairSums(__m64 a, __m64 b)
+KERNEL_INLINE __m64 MmxPairSums(__m64 a, __m64 b)
 {
     const __m64 ones = _mm_set1_pi16(1);
     return _mm_packs_pi32(_mm_madd_pi16(a, ones), _mm_madd_pi16(b, ones));
 }
 
 // Sums of the chroma of adjacent pairs: (U0 V0 U1 V1, U2 V2 U3 V3) -> U0+U1 V0+V1 U2+U3 V2+V3.
-static inline __m64 MmxChromaPairSums(__m64 a, __m64 b)
+KERNEL_INLINE __m64 MmxChromaPairSums(__m64 a, __m64 b)
 {
     return MmxPairSums(_mm_shuffle_pi16(a, _MM_SHUFFLE(3, 1, 2, 0)), _mm_shuffle_pi16(b, _MM_SHUFFLE(3, 1, 2, 0)));
 }
@@ -62,7 +72,7 @@ static inline __m64 MmxChromaPairSums(__m64 a, __m64 b)
 // two pixels in the low lanes; Hf 8 reads four, first averaging each 8-pixel half with
 // itself four pixels on (rounding), and then sums four as Hf 4 does.
 template <int Hf>
-static inline void MmxHorizontalMeans(const __m64* folded, __m64& luma, __m64& chroma)
+KERNEL_INLINE void MmxHorizontalMeans(const __m64* folded, __m64& luma, __m64& chroma)
 {
     if constexpr (Hf == 1) {
         luma = MmxLumaWords(folded[0]);
@@ -81,15 +91,9 @@ static inline void MmxHorizontalMeans(const __m64* folded, __m64& luma, __m64& c
     }
 }
 
-struct MmxRgb {
-    __m64 blue;
-    __m64 green;
-    __m64 red;
-};
-
 // The SIMD formula on four pixels: luma words and the chroma words U0 V0 U1 V1 of their
 // two pairs in; unsaturated blue, green and red words out.
-static inline MmxRgb MmxYuvToRgb(__m64 luma, __m64 chroma)
+KERNEL_INLINE MmxRgb MmxYuvToRgb(__m64 luma, __m64 chroma)
 {
     const YuvToRgbConstants& k = g_yuvToRgbConstants;
     const __m64 y = _mm_mullo_pi16(_mm_subs_pu16(luma, MmxConstant(k.lumaOffset)), MmxConstant(k.lumaFactor));
@@ -105,7 +109,7 @@ static inline MmxRgb MmxYuvToRgb(__m64 luma, __m64 chroma)
 }
 
 // Saturates four pixels to bytes and interleaves them as blue, green, red, 0.
-static inline void MmxPackRgb32(const MmxRgb& rgb, __m64& pixels01, __m64& pixels23)
+KERNEL_INLINE void MmxPackRgb32(const MmxRgb& rgb, __m64& pixels01, __m64& pixels23)
 {
     const __m64 zero = _mm_setzero_si64();
     const __m64 blueRed = _mm_packs_pu16(rgb.blue, rgb.red);
@@ -114,5 +118,7 @@ static inline void MmxPackRgb32(const MmxRgb& rgb, __m64& pixels01, __m64& pixel
     pixels01 = _mm_unpacklo_pi16(blueGreen, redZero);
     pixels23 = _mm_unpackhi_pi16(blueGreen, redZero);
 }
+
+} // namespace
 
 #endif
