@@ -30,8 +30,10 @@ KERNEL_INLINE __m64 PixelPair(const BYTE* group, int k)
 KERNEL_INLINE void CopyGroupStreaming(const BYTE* in, BYTE* out, __m64 mask)
 {
     _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in) + kPrefetchAhead), _MM_HINT_NTA);
-    for (int k = 0; k < kGroupPixels; k += 2)
-        _mm_stream_pi(reinterpret_cast<__m64*>(out + RGB32_PIXEL_BYTES * k), _mm_and_si64(PixelPair<false>(in, k), mask));
+    for (int k = 0; k < kGroupPixels; k += 2) {
+        const __m64 pixels = _mm_and_si64(PixelPair<false>(in, k), mask);
+        _mm_stream_pi(reinterpret_cast<__m64*>(out + RGB32_PIXEL_BYTES * k), pixels);
+    }
 }
 
 template <bool EndsRow>

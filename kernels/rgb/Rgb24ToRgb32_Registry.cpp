@@ -4,11 +4,11 @@
 
 namespace {
 
-#define RGB24_TO_RGB32_SCALAR_ROWS(source)                                                      \
-    KERNEL_CELL(FILTER_DROP, source, PF_RGB32, SCALE_1X1, Rgb24ToRgb32_1x1),                    \
-    MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_DROP, source, PF_RGB32, Rgb24ToRgb32, _Drop)         \
-    KERNEL_CELL(FILTER_DROP, source, PF_RGB32, SCALE_ANY, Rgb24ToRgb32_Any_Drop),               \
-    KERNEL_CELL(FILTER_AVERAGE, source, PF_RGB32, SCALE_1X1, Rgb24ToRgb32_1x1),                 \
+#define RGB24_TO_RGB32_SCALAR_ROWS(source)                                              \
+    KERNEL_CELL(FILTER_DROP, source, PF_RGB32, SCALE_1X1, Rgb24ToRgb32_1x1),            \
+    MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_DROP, source, PF_RGB32, Rgb24ToRgb32, _Drop) \
+    KERNEL_CELL(FILTER_DROP, source, PF_RGB32, SCALE_ANY, Rgb24ToRgb32_Any_Drop),       \
+    KERNEL_CELL(FILTER_AVERAGE, source, PF_RGB32, SCALE_1X1, Rgb24ToRgb32_1x1),         \
     MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_AVERAGE, source, PF_RGB32, Rgb24ToRgb32, )
 
 const KernelEntry kScalar[] = {

@@ -57,7 +57,8 @@ KERNEL_INLINE void Rgb24ToRgb32Groups(const CQZ_Scale& engine, ScaleKernelFn sca
 {
     if (IsEmptyFrame(width, height))
         return;
-    const BlockMap map = MapRgb24Blocks<Rgb32Pixels128, H, V>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor);
+    const BlockMap map =
+        MapRgb24Blocks<Rgb32Pixels128, H, V>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor);
     Rgb24Groups128<Tier, Rgb32Pixels128, H, V>(map, LeftoverKernel{scalar, engine});
 }
 

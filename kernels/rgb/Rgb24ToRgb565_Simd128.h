@@ -47,12 +47,13 @@ struct Rgb565Pixels128 : Rgb565Pixels {
 // The columns left take the scalar formula under the same field decision; the scalar kernel
 // of the mode is not called.
 template <class Tier, int H, int V>
-KERNEL_INLINE void Rgb24ToRgb565Groups(const CQZ_Scale&, ScaleKernelFn, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch,
-                                       int fieldDivisor)
+KERNEL_INLINE void Rgb24ToRgb565Groups(const CQZ_Scale&, ScaleKernelFn, const BYTE* src, int srcPitch, BYTE* dst,
+                                       int width, int height, int dstPitch, int fieldDivisor)
 {
     if (IsEmptyFrame(width, height))
         return;
-    const BlockMap map = MapRgb24Blocks<Rgb565Pixels128, H, V>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor);
+    const BlockMap map =
+        MapRgb24Blocks<Rgb565Pixels128, H, V>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor);
     Rgb24Groups128<Tier, Rgb565Pixels128, H, V>(map, Rgb24ScalarColumns<Rgb565Pixels, H, V>());
 }
 

@@ -51,13 +51,15 @@ Channels LoadGroup(const BYTE* p)
     const __m128i red = _mm_or_si128(_mm_or_si128(red2and10, _mm_srli_si128(red2and10, 8)),
                                      _mm_and_si128(_mm_srli_epi64(at16, 16), m2));
     const __m128i zero = _mm_setzero_si128();
-    return Channels{_mm_unpacklo_epi8(blueGreen, zero), _mm_unpackhi_epi8(blueGreen, zero), _mm_unpacklo_epi8(red, zero)};
+    return Channels{_mm_unpacklo_epi8(blueGreen, zero), _mm_unpackhi_epi8(blueGreen, zero),
+                    _mm_unpacklo_epi8(red, zero)};
 }
 
 // floor(x * c / 512) per lane, summed with the offset and shifted right by 3.
 __m128i Weigh(const Channels& scaled, Coefficient r, Coefficient g, Coefficient b, Coefficient offset)
 {
-    __m128i sum = _mm_adds_epi16(_mm_mulhi_epi16(scaled.r, Coefficients(r)), _mm_mulhi_epi16(scaled.g, Coefficients(g)));
+    __m128i sum =
+        _mm_adds_epi16(_mm_mulhi_epi16(scaled.r, Coefficients(r)), _mm_mulhi_epi16(scaled.g, Coefficients(g)));
     sum = _mm_adds_epi16(sum, _mm_mulhi_epi16(scaled.b, Coefficients(b)));
     return _mm_srai_epi16(_mm_adds_epi16(sum, Coefficients(offset)), 3);
 }

@@ -22,7 +22,8 @@ template <class Writer, int H, int V>
 void Average(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch, int fieldDivisor)
 {
     if (!IsEmptyFrame(width, height))
-        Rgb24BoxAverage<Writer, H, V, kSourceBytes>(MapRgb32Blocks<Writer, H, V>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor));
+        Rgb24BoxAverage<Writer, H, V, kSourceBytes>(
+            MapRgb32Blocks<Writer, H, V>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor));
 }
 
 // Line 0 of each block of V lines copied whole, X included.
@@ -37,16 +38,19 @@ void CopyRows(const BlockMap& map)
 
 // Box averages: X(mode name, h, v, field divisor, family, writer); field heights 480 and 576
 // divided by the divisor. The 4 x 2 and 8 x 4 kernels take those of SCALE_QUARTER.
-#define RGB32_SOURCE_AVERAGES(X, ...)               \
-    X(Half, 2, 2, 2, __VA_ARGS__)                   \
-    X(Quarter, 4, 4, 4, __VA_ARGS__)                \
-    X(HalfH, 2, 1, NO_FIELD_RULE, __VA_ARGS__)      \
-    X(QuarterHHalfV, 4, 2, 4, __VA_ARGS__)          \
-    X(Eighth, 8, 8, 8, __VA_ARGS__)                 \
+#define RGB32_SOURCE_AVERAGES(X, ...)          \
+    X(Half, 2, 2, 2, __VA_ARGS__)              \
+    X(Quarter, 4, 4, 4, __VA_ARGS__)           \
+    X(HalfH, 2, 1, NO_FIELD_RULE, __VA_ARGS__) \
+    X(QuarterHHalfV, 4, 2, 4, __VA_ARGS__)     \
+    X(Eighth, 8, 8, 8, __VA_ARGS__)            \
     X(EighthHQuarterV, 8, 4, 4, __VA_ARGS__)
 
 #define RGB32_SOURCE_AVERAGE_KERNEL_(modeName, h, v, fieldDivisor, family, writer) \
-    SCALE_KERNEL(family##_##modeName) { Average<writer, h, v>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor); }
+    SCALE_KERNEL(family##_##modeName)                                                         \
+    {                                                                                         \
+        Average<writer, h, v>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor);     \
+    }
 
 RGB32_SOURCE_AVERAGES(RGB32_SOURCE_AVERAGE_KERNEL_, Rgb32ToRgb24, Rgb24Pixels)
 RGB32_SOURCE_AVERAGES(RGB32_SOURCE_AVERAGE_KERNEL_, Rgb32ToRgb32, Rgb32Pixels)

@@ -14,12 +14,12 @@ namespace {
 
 // One 128-bit tier: the field heights of the scalar kernel of each mode, the 4 x 2 one
 // included; the columns after the last group go to that scalar kernel.
-#define SIMD_TIER_CASES(suffix)                                                                                   \
-    KERNEL_CASE(Rgb24ToRgb32_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 4, "Rgb24ToRgb32_Half"),                       \
-    KERNEL_CASE(Rgb24ToRgb32_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 2, "Rgb24ToRgb32_Quarter"),                 \
-    KERNEL_CASE(Rgb24ToRgb32_HalfH##suffix, 2, 1, SUM_AND_SHIFT, 0, 4, "Rgb24ToRgb32_HalfH"),                     \
-    KERNEL_CASE(Rgb24ToRgb32_QuarterHHalfV##suffix, 4, 2, SUM_AND_SHIFT, 2, 2, "Rgb24ToRgb32_QuarterHHalfV"),     \
-    KERNEL_CASE(Rgb24ToRgb32_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 1, nullptr),                                 \
+#define SIMD_TIER_CASES(suffix)                                                                               \
+    KERNEL_CASE(Rgb24ToRgb32_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 4, "Rgb24ToRgb32_Half"),                   \
+    KERNEL_CASE(Rgb24ToRgb32_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 2, "Rgb24ToRgb32_Quarter"),             \
+    KERNEL_CASE(Rgb24ToRgb32_HalfH##suffix, 2, 1, SUM_AND_SHIFT, 0, 4, "Rgb24ToRgb32_HalfH"),                 \
+    KERNEL_CASE(Rgb24ToRgb32_QuarterHHalfV##suffix, 4, 2, SUM_AND_SHIFT, 2, 2, "Rgb24ToRgb32_QuarterHHalfV"), \
+    KERNEL_CASE(Rgb24ToRgb32_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 1, nullptr),                             \
     KERNEL_CASE(Rgb24ToRgb32_EighthHQuarterV##suffix, 8, 4, SUM_AND_SHIFT, 8, 1, nullptr)
 
 const KernelCaseTable kCases("Rgb24ToRgb32", kRgb24Source, &kPackRgb32, {

@@ -14,12 +14,12 @@ namespace {
 
 // One 128-bit tier; the columns after the last group are computed inline by the scalar
 // formula under the same field decision.
-#define SIMD_TIER_CASES(suffix)                                                                  \
-    KERNEL_CASE(Rgb24ToRgb565_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 4, nullptr),                 \
-    KERNEL_CASE(Rgb24ToRgb565_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 2, nullptr),              \
-    KERNEL_CASE(Rgb24ToRgb565_HalfH##suffix, 2, 1, SUM_AND_SHIFT, 0, 4, nullptr),                \
-    KERNEL_CASE(Rgb24ToRgb565_QuarterHHalfV##suffix, 4, 2, SUM_AND_SHIFT, 2, 2, nullptr),        \
-    KERNEL_CASE(Rgb24ToRgb565_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 1, nullptr),               \
+#define SIMD_TIER_CASES(suffix)                                                           \
+    KERNEL_CASE(Rgb24ToRgb565_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 4, nullptr),          \
+    KERNEL_CASE(Rgb24ToRgb565_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 2, nullptr),       \
+    KERNEL_CASE(Rgb24ToRgb565_HalfH##suffix, 2, 1, SUM_AND_SHIFT, 0, 4, nullptr),         \
+    KERNEL_CASE(Rgb24ToRgb565_QuarterHHalfV##suffix, 4, 2, SUM_AND_SHIFT, 2, 2, nullptr), \
+    KERNEL_CASE(Rgb24ToRgb565_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 1, nullptr),        \
     KERNEL_CASE(Rgb24ToRgb565_EighthHQuarterV##suffix, 8, 4, SUM_AND_SHIFT, 8, 1, nullptr)
 
 const KernelCaseTable kCases("Rgb24ToRgb565", kRgb24Source, &kPackRgb565, {

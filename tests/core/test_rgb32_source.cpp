@@ -17,12 +17,12 @@ namespace {
 
 // The averages of one destination; field heights by divisor, the 4 x 2 and 8 x 4 ones
 // those of SCALE_QUARTER.
-#define AVERAGE_CASES(family)                                                     \
-    KERNEL_CASE(family##_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),               \
-    KERNEL_CASE(family##_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),            \
-    KERNEL_CASE(family##_HalfH, 2, 1, SUM_AND_SHIFT, 0, 0, nullptr),              \
-    KERNEL_CASE(family##_QuarterHHalfV, 4, 2, SUM_AND_SHIFT, 4, 0, nullptr),      \
-    KERNEL_CASE(family##_Eighth, 8, 8, SUM_AND_SHIFT, 8, 0, nullptr),             \
+#define AVERAGE_CASES(family)                                                \
+    KERNEL_CASE(family##_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),          \
+    KERNEL_CASE(family##_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),       \
+    KERNEL_CASE(family##_HalfH, 2, 1, SUM_AND_SHIFT, 0, 0, nullptr),         \
+    KERNEL_CASE(family##_QuarterHHalfV, 4, 2, SUM_AND_SHIFT, 4, 0, nullptr), \
+    KERNEL_CASE(family##_Eighth, 8, 8, SUM_AND_SHIFT, 8, 0, nullptr),        \
     KERNEL_CASE(family##_EighthHQuarterV, 8, 4, SUM_AND_SHIFT, 4, 0, nullptr)
 
 const KernelCaseTable kToRgb24("Rgb32ToRgb24", kRgb32Source, &kPackRgb24, {
