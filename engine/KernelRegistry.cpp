@@ -6,6 +6,10 @@ extern const KernelFamily g_anyRatioKernels;
 extern const KernelFamily g_rgb24ToRgb24Kernels;
 extern const KernelFamily g_yv12ToRgbKernels;
 extern const KernelFamily g_yv12ToYuy2Kernels;
+extern const KernelFamily g_rgb24ToRgb32Kernels;
+extern const KernelFamily g_rgb24ToRgb565Kernels;
+extern const KernelFamily g_rgb24ToYuy2Kernels;
+extern const KernelFamily g_rgb32SourceKernels;
 
 namespace {
 
@@ -16,6 +20,10 @@ const KernelFamily* const kFamilies[] = {
     &g_rgb24ToRgb24Kernels,
     &g_yv12ToRgbKernels,
     &g_yv12ToYuy2Kernels,
+    &g_rgb24ToRgb32Kernels,
+    &g_rgb24ToRgb565Kernels,
+    &g_rgb24ToYuy2Kernels,
+    &g_rgb32SourceKernels,
 };
 
 const size_t kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
