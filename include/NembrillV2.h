@@ -86,6 +86,8 @@ typedef CList<HDC, HDC> CSurfaceDCList;
 class INembrill2 : public IQZ_Color {
 public:
     virtual HRESULT ReleaseAll() = 0;
+    // On a renderer that already has devices, Init releases them and makes them anew as
+    // Rebuild does: the keys live on with their formats and sizes.
     virtual HRESULT Init() = 0;
     virtual HRESULT Rebuild() = 0;
     virtual HRESULT CreateSurface(PixelFormat format, int width, int height, UINT* outKey) = 0;
@@ -104,6 +106,7 @@ public:
     virtual HRESULT BlendImage(HWND window, const BYTE* image, const RECT* rect, int alpha, UINT key) = 0;
     virtual HRESULT BlendImageMasked(HWND window, const BYTE* image, const RECT* rect, int alpha,
                                      const BYTE* mask, UINT key) = 0;
+    // The list stays valid until the next GetMonitorRects or ReleaseAll, from any thread.
     virtual MONITOR_RECT* GetMonitorRects() = 0;
     virtual HRESULT Reserved(DWORD a, DWORD b, DWORD c) = 0;
     virtual BOOL IsReady(UINT key) = 0;

@@ -80,6 +80,12 @@ void DrawYuy2Border(BYTE* bits, LONG pitch, const RECT& outer, const RECT& inner
     }
 }
 
+// YUY2 rectangles are written in whole pixel pairs from their left edge.
+bool StartsOnPixelPair(const RECT& rect)
+{
+    return (rect.left & 1) == 0;
+}
+
 RECT RoundOutToPairs(const RECT& rect)
 {
     RECT rounded = {rect.left & ~1, rect.top, (rect.right + 1) & ~1, rect.bottom};
@@ -206,6 +212,8 @@ BOOL CNembrill2::IsRectOnMonitor(const RECT* rc, HMONITOR monitor, RECT* out)
 HRESULT CNembrill2::Init()
 {
     CSingleLock lock(&m_lock, TRUE);
+    if (m_pDevices)
+        return Rebuild();
     HRESULT hr = EnumDevices();
     if (FAILED(hr))
         return hr;
@@ -388,18 +396,23 @@ HRESULT CNembrill2::RecreateSurface(PixelFormat format, int width, int height, U
     HRESULT hr = CreateSurface(format, width, height, &newKey);
     if (FAILED(hr))
         return hr;
-    hr = DestroySurface(key ? *key : m_defaultKey);
+    DestroyKey(key ? *key : m_defaultKey);
     if (key)
         *key = newKey;
     else
         m_defaultKey = newKey;
-    return hr;
+    return S_OK;
 }
 
 HRESULT CNembrill2::DestroySurface(UINT key)
 {
     CSingleLock lock(&m_lock, TRUE);
-    key = ResolveKey(key);
+    DestroyKey(ResolveKey(key));
+    return S_OK;
+}
+
+void CNembrill2::DestroyKey(UINT key)
+{
     for (DEVICE_INFO2* device = m_pDevices; device; device = device->pNext)
         ReleaseKey(device, key);
     SURFACE_INFO* description;
@@ -407,7 +420,6 @@ HRESULT CNembrill2::DestroySurface(UINT key)
         AfxFree(description);
         m_mapKeys.RemoveKey(key);
     }
-    return S_OK;
 }
 
 HRESULT CNembrill2::RestoreSurface(UINT key)
@@ -448,6 +460,8 @@ CNembrill2::FrameOutcome CNembrill2::WriteFrame(IDirectDrawSurface7* surface, co
         return FRAME_SKIPPED;
     const PixelFormat destination = SurfaceTableFormat(desc.ddpfPixelFormat);
     if (src && destination == PF_NONE)
+        return FRAME_REFUSED;
+    if (destination == PF_YUY2 && lockRect && !StartsOnPixelPair(*lockRect))
         return FRAME_REFUSED;
     DDSURFACEDESC2 locked = SurfaceDescription(0);
     *hr = surface->Lock(const_cast<RECT*>(lockRect), &locked, DDLOCK_WAIT, nullptr);
@@ -497,7 +511,7 @@ HRESULT CNembrill2::DrawFrame(HWND window, const BYTE* src, ScaleMode mode, Draw
 {
     CSingleLock lock(&m_lock, TRUE);
     FRAME_CELL cell = {};
-    if (src && !DecodeFrameCell(flags, mode, &cell))
+    if ((src && !DecodeFrameCell(flags, mode, &cell)) || !Description(key))
         return E_FAIL;
     bool refused = false;
     const HRESULT hr = ForEachSurfaceUnderWindow(window, key, [&](SURFACE_INFO& info, HRESULT* result) {
@@ -590,6 +604,7 @@ HRESULT CNembrill2::Present(HWND window, const RECT* srcRect, const RECT* dstCli
 
 HRESULT CNembrill2::GetSurfaceDCs(HWND window, CSurfaceDCList* list, UINT key)
 {
+    CSingleLock lock(&m_lock, TRUE);
     if (!list || !m_pDevices)
         return E_FAIL;
     return ForEachSurfaceUnderWindow(window, key, [list](SURFACE_INFO& info, HRESULT* hr) {
@@ -597,14 +612,21 @@ HRESULT CNembrill2::GetSurfaceDCs(HWND window, CSurfaceDCList* list, UINT key)
         *hr = info.pSurface->GetDC(&dc);
         if (FAILED(*hr))
             return false;
+        try {
+            list->AddTail(dc);
+        } catch (CMemoryException*) {
+            info.pSurface->ReleaseDC(dc);
+            *hr = E_FAIL;
+            return false;
+        }
         info.hDC = dc;
-        list->AddTail(dc);
         return true;
     });
 }
 
 HRESULT CNembrill2::ReleaseSurfaceDCs(CSurfaceDCList* list, UINT key)
 {
+    CSingleLock lock(&m_lock, TRUE);
     if (!list)
         return E_FAIL;
     key = ResolveKey(key);
@@ -631,6 +653,10 @@ CNembrill2::DrawStep CNembrill2::DrawOnSurface(IDirectDrawSurface7* surface, con
         BlendLayout layout;
         if (!BlendLayoutOf(format, &layout))
             return STEP_NONE;
+        if (layout == BLEND_YUY2 && !StartsOnPixelPair(request.rect)) {
+            *hr = E_FAIL;
+            return STEP_STOP;
+        }
         DDSURFACEDESC2 locked = SurfaceDescription(0);
         RECT rect = request.rect;
         *hr = surface->Lock(&rect, &locked, DDLOCK_WAIT, nullptr);
@@ -752,6 +778,7 @@ HRESULT CNembrill2::Blend(HWND window, const BYTE* image, const RECT* rect, int 
 
 MONITOR_RECT* CNembrill2::GetMonitorRects()
 {
+    CSingleLock lock(&m_lock, TRUE);
     if (m_pDevices) {
         m_hrEnum = Rebuild();
         if (FAILED(m_hrEnum)) {

@@ -63,6 +63,7 @@ private:
     HWND ResolveWindow(HWND window) const;
     const SURFACE_INFO* Description(UINT key);
     void ReleaseKey(DEVICE_INFO2* device, UINT key);
+    void DestroyKey(UINT key);
     void DestroyDevices(DEVICE_INFO2* devices);
     void FreeMonitorRects();
     HRESULT CreateKeyOnDevice(DEVICE_INFO2* device, UINT key, int format, int width, int height);

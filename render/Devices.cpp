@@ -20,6 +20,13 @@ Record* ConstructRecord()
     }
 }
 
+// FOURCC layouts of two bytes per pixel in Y, U, Y, V order or a reordering of it: a YUY2
+// frame fits them byte for byte.
+bool IsPacked422(DWORD fourCC)
+{
+    return fourCC == MAKEFOURCC('Y', 'U', 'Y', '2') || fourCC == MAKEFOURCC('U', 'Y', 'V', 'Y');
+}
+
 } // namespace
 
 DEVICE_INFO2::DEVICE_INFO2()
@@ -168,7 +175,7 @@ bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, FRAME_CELL* cell)
 PixelFormat SurfaceTableFormat(const DDPIXELFORMAT& format)
 {
     if (format.dwFlags == DDPF_FOURCC)
-        return PF_YUY2;
+        return IsPacked422(format.dwFourCC) ? PF_YUY2 : PF_NONE;
     if (format.dwFlags == DDPF_RGB) {
         switch (format.dwRGBBitCount) {
         case 16: return PF_RGB565;

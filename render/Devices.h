@@ -157,8 +157,9 @@ struct FRAME_CELL {
 };
 bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, FRAME_CELL* cell);
 
-// The destination index of a surface's pixel format: any FOURCC is PF_YUY2, RGB by bit
-// count; PF_NONE when the format names no cell.
+// The destination index of a surface's pixel format: a packed 4:2:2 FOURCC (YUY2, UYVY)
+// is PF_YUY2, RGB goes by bit count; PF_NONE when the format names no cell (planar FOURCCs
+// among them: a YUY2 frame does not fit them).
 PixelFormat SurfaceTableFormat(const DDPIXELFORMAT& format);
 
 #endif

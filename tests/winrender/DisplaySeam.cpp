@@ -164,8 +164,13 @@ public:
     HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 lpDDSurfaceDesc) override
     {
         const HRESULT hr = m_inner->GetSurfaceDesc(lpDDSurfaceDesc);
-        if (SUCCEEDED(hr) && g_state.desktopBits && (lpDDSurfaceDesc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE))
-            lpDDSurfaceDesc->ddpfPixelFormat.dwRGBBitCount = g_state.desktopBits;
+        if (FAILED(hr))
+            return hr;
+        DDPIXELFORMAT& format = lpDDSurfaceDesc->ddpfPixelFormat;
+        if (g_state.desktopBits && (lpDDSurfaceDesc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE))
+            format.dwRGBBitCount = g_state.desktopBits;
+        if (g_state.offscreenFourCC && format.dwFlags == DDPF_FOURCC)
+            format.dwFourCC = g_state.offscreenFourCC;
         return hr;
     }
     HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTDRAW lpDD, LPDDSURFACEDESC2 lpDDSurfaceDesc) override
@@ -271,7 +276,11 @@ private:
 
 class WrappedDirectDraw final : public IDirectDraw7 {
 public:
-    WrappedDirectDraw(IDirectDraw7* inner, size_t index) : m_inner(inner), m_index(index) {}
+    WrappedDirectDraw(IDirectDraw7* inner, size_t index) : m_inner(inner), m_index(index)
+    {
+        ++g_state.liveDirectDraws;
+    }
+    ~WrappedDirectDraw() { --g_state.liveDirectDraws; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
@@ -462,6 +471,8 @@ HRESULT WINAPI SeamCreateEx(GUID* guid, LPVOID* out, REFIID iid, IUnknown* outer
 
 BOOL WINAPI SeamGetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
 {
+    if (g_state.onMonitorInfo)
+        g_state.onMonitorInfo();
     const UINT_PTR index = reinterpret_cast<UINT_PTR>(monitor) - kFakeMonitorBase;
     if (index >= g_state.monitors.size())
         return g_systemApi.pfnGetMonitorInfoA(monitor, info);

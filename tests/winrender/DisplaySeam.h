@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <ddraw.h>
 
+#include <functional>
 #include <vector>
 
 // One Blt as the system's surfaces saw it; a NULL rectangle is recorded as not given.
@@ -32,8 +33,13 @@ struct DisplaySeamState {
     bool primaryDriverOnly = false;
     // When not 0, primary surfaces report this desktop depth.
     DWORD desktopBits = 0;
+    // When not 0, offscreen FOURCC surfaces report this code in their description.
+    DWORD offscreenFourCC = 0;
+    // When set, called at the start of every monitor query.
+    std::function<void()> onMonitorInfo;
     // What was seen.
     std::vector<IDirectDrawSurface7*> liveSurfaces; // the system's surfaces behind live wrappers, oldest first
+    int liveDirectDraws = 0;
     std::vector<BltCall> blts;
     int restores = 0;
     int cooperativeTests = 0;

@@ -8,9 +8,12 @@ struct LockProbe {
     CNembrill2* renderer;
 };
 
+// Owns its probe: a probe that times out finishes after its caller has moved on.
 DWORD WINAPI ProbeLock(LPVOID parameter)
 {
-    static_cast<LockProbe*>(parameter)->renderer->GetWidth(2);
+    LockProbe* probe = static_cast<LockProbe*>(parameter);
+    probe->renderer->GetWidth(2);
+    delete probe;
     return 0;
 }
 
@@ -38,11 +41,19 @@ void FillSurfaceBytes(IDirectDrawSurface7* surface, BYTE value)
     surface->Unlock(nullptr);
 }
 
-bool RendererLockIsFree(CNembrill2& renderer)
+int CountMonitorRects(const MONITOR_RECT* list)
 {
-    LockProbe probe = {&renderer};
-    HANDLE thread = CreateThread(nullptr, 0, &ProbeLock, &probe, 0, nullptr);
-    const bool finished = WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0;
+    int count = 0;
+    for (; list; list = list->pNext)
+        ++count;
+    return count;
+}
+
+bool RendererLockIsFree(CNembrill2& renderer, DWORD milliseconds)
+{
+    LockProbe* probe = new LockProbe{&renderer};
+    HANDLE thread = CreateThread(nullptr, 0, &ProbeLock, probe, 0, nullptr);
+    const bool finished = WaitForSingleObject(thread, milliseconds) == WAIT_OBJECT_0;
     CloseHandle(thread);
     return finished;
 }

@@ -17,9 +17,12 @@ std::vector<std::vector<BYTE>> SurfaceRows(IDirectDrawSurface7* surface, int row
 // Sets every byte of every row (over the pitch) to a value.
 void FillSurfaceBytes(IDirectDrawSurface7* surface, BYTE value);
 
-// Whether a thread other than the caller can take the renderer's lock (probed through
-// an operation that takes it).
-bool RendererLockIsFree(CNembrill2& renderer);
+// The number of records in a monitor list.
+int CountMonitorRects(const MONITOR_RECT* list);
+
+// Whether a thread other than the caller can take the renderer's lock within the time
+// (probed through an operation that takes it).
+bool RendererLockIsFree(CNembrill2& renderer, DWORD milliseconds = 5000);
 
 class Renderer : public ::testing::Test {
 protected:

@@ -171,8 +171,9 @@ TEST(PixelFormatTable, RowsAndTableIndices)
     EXPECT_EQ(g_pixelFormatTable[PF_RGB32].dwFlags, static_cast<DWORD>(DDPF_RGB));
 
     struct Case { int format; PixelFormat index; };
-    const Case cases[] = {{PF_YV12, PF_YUY2},   {PF_UYVY, PF_YUY2},   {PF_RGB555, PF_RGB565},
-                          {PF_RGB24, PF_RGB24}, {PF_RGB32, PF_RGB32}, {PF_YUY2, PF_YUY2}};
+    const Case cases[] = {{PF_YV12, PF_NONE},   {PF_IYUV, PF_NONE},   {PF_V655, PF_NONE},
+                          {PF_UYVY, PF_YUY2},   {PF_RGB555, PF_RGB565}, {PF_RGB24, PF_RGB24},
+                          {PF_RGB32, PF_RGB32}, {PF_YUY2, PF_YUY2}};
     for (const Case& c : cases)
         EXPECT_EQ(SurfaceTableFormat(g_pixelFormatTable[c.format]), c.index) << c.format;
     DDPIXELFORMAT eightBit = g_pixelFormatTable[PF_RGB32];
