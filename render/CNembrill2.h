@@ -96,4 +96,22 @@ private:
     HWND m_hDefaultWnd;
 };
 
+template <typename Step>
+HRESULT CNembrill2::ForEachSurfaceUnderWindow(HWND window, UINT key, Step step)
+{
+    window = ResolveWindow(window);
+    key = ResolveKey(key);
+    HRESULT hr = E_FAIL;
+    for (DEVICE_INFO2* device = m_pDevices; device; device = device->pNext) {
+        if (!IsWindowOnMonitor(window, device->hMonitor))
+            continue;
+        SURFACE_INFO* info;
+        if (!device->mapSurfaces.Lookup(key, info))
+            return E_FAIL;
+        if (info->pSurface && !step(*info, &hr))
+            break;
+    }
+    return hr;
+}
+
 #endif

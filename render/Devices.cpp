@@ -87,7 +87,7 @@ RECT MonitorRect(HMONITOR monitor)
     return rect;
 }
 
-BOOL IsRectOnMonitor(const RECT* rc, HMONITOR monitor, RECT* out)
+BOOL RectMeetsMonitor(const RECT* rc, HMONITOR monitor, RECT* out)
 {
     const RECT monitorRect = MonitorRect(monitor);
     RECT common;
@@ -104,7 +104,7 @@ BOOL IsRectOnMonitor(const RECT* rc, HMONITOR monitor, RECT* out)
 bool IsWindowOnMonitor(HWND window, HMONITOR monitor)
 {
     RECT rect;
-    return GetWindowRect(window, &rect) && IsRectOnMonitor(&rect, monitor, nullptr);
+    return GetWindowRect(window, &rect) && RectMeetsMonitor(&rect, monitor, nullptr);
 }
 
 RECT ClientRectToMonitor(HWND window, const RECT& clientRect, HMONITOR monitor)
@@ -157,19 +157,28 @@ HRESULT CreateClearedSurface(IDirectDraw7* dd, int format, int width, int height
     return (*out)->Unlock(nullptr);
 }
 
-bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, FRAME_CELL* cell)
+bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, int fallbackSource, FRAME_CELL* cell)
 {
     static const PixelFormat kSourceFormats[8] = {PF_NONE,   PF_YUY2, PF_RGB32, PF_RGB24,
                                                   PF_RGB565, PF_YV12, PF_NONE,  PF_NONE};
     const unsigned filter = (flags & DRAW_FILTER_MASK) >> DRAW_FILTER_SHIFT;
-    const PixelFormat source = kSourceFormats[(flags & DRAW_SOURCE_MASK) >> DRAW_SOURCE_SHIFT];
-    if (filter > FILTER_AVERAGE || source == PF_NONE || static_cast<unsigned>(mode) > SCALE_ANY)
+    int source = kSourceFormats[(flags & DRAW_SOURCE_MASK) >> DRAW_SOURCE_SHIFT];
+    if (source == PF_NONE)
+        source = fallbackSource;
+    if (filter > FILTER_AVERAGE || source < 0 || source >= PF_NONE || static_cast<unsigned>(mode) > SCALE_ANY)
         return false;
     cell->filter = static_cast<ScaleFilter>(filter);
-    cell->source = source;
+    cell->source = static_cast<PixelFormat>(source);
     cell->mode = mode;
     cell->bottomUp = (flags & DRAW_BOTTOM_UP) != 0;
     return true;
+}
+
+void ConvertFrameInto(const CQZ_Scale& engine, const FRAME_CELL& cell, const BYTE* src, PixelFormat destination,
+                      const DDSURFACEDESC2& locked, int width, int height)
+{
+    engine.m_kernelTable[cell.filter][cell.source][destination][cell.mode](
+        engine, src, 0, static_cast<BYTE*>(locked.lpSurface), width, cell.bottomUp ? -height : height, locked.lPitch);
 }
 
 PixelFormat SurfaceTableFormat(const DDPIXELFORMAT& format)

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "NembrillV2.h"
+#include "engine/CQZ_Scale.h"
 #include "framework/Map.h"
 #include "framework/Memory.h"
 #include "render/DisplayApi.h"
@@ -133,7 +134,7 @@ RECT MonitorRect(HMONITOR monitor);
 
 // Whether rc meets the monitor (an empty rc by its top-left corner); out, when given,
 // receives rc in the monitor's coordinates.
-BOOL IsRectOnMonitor(const RECT* rc, HMONITOR monitor, RECT* out);
+BOOL RectMeetsMonitor(const RECT* rc, HMONITOR monitor, RECT* out);
 
 // Whether the window's rectangle lies on the monitor; FALSE when it cannot be read.
 bool IsWindowOnMonitor(HWND window, HMONITOR monitor);
@@ -155,7 +156,14 @@ struct FRAME_CELL {
     ScaleMode mode;
     bool bottomUp;
 };
-bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, FRAME_CELL* cell);
+// A DrawSource of 0, 6 or 7 stands for `fallbackSource` (PF_NONE: refused).
+bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, int fallbackSource, FRAME_CELL* cell);
+
+// Converts a frame into locked surface memory through the engine's cell for the destination
+// format: `width` x `height` pixels, the height negated for bottom-up sources, the source
+// rows tightly packed.
+void ConvertFrameInto(const CQZ_Scale& engine, const FRAME_CELL& cell, const BYTE* src, PixelFormat destination,
+                      const DDSURFACEDESC2& locked, int width, int height);
 
 // The destination index of a surface's pixel format: a packed 4:2:2 FOURCC (YUY2, UYVY)
 // is PF_YUY2, RGB goes by bit count; PF_NONE when the format names no cell (planar FOURCCs

@@ -3,8 +3,18 @@
 #define NEMBRILL_RENDER_SURFACEDRAWING_H
 
 #include <windows.h>
+#include <ddraw.h>
 
 #include "nembrill/Types.h"
+
+int RectWidth(const RECT& rect);
+int RectHeight(const RECT& rect);
+
+// YUY2 rectangles are written in whole pixel pairs from their left edge.
+bool StartsOnPixelPair(const RECT& rect);
+
+// Whether a surface's FOURCC is YUY2.
+bool IsYuy2Surface(const DDPIXELFORMAT& format);
 
 // BT.601 studio range: the macropixel Y, U, Y, V (first byte lowest) of a colour.
 DWORD ColorRefToYuy2(COLORREF color);
@@ -32,5 +42,8 @@ enum BlendLayout {
 // pixels (pairs, by the first pixel's byte) whose byte is non-zero are written.
 void BlendRows(BlendLayout layout, BYTE* bits, LONG pitch, const BYTE* image, const BYTE* mask, int width,
                int rows, int alpha);
+
+// The blend layout of a surface; false for a format the blends do not write.
+bool BlendLayoutOf(const DDPIXELFORMAT& format, BlendLayout* layout);
 
 #endif

@@ -58,12 +58,36 @@ bool RendererLockIsFree(CNembrill2& renderer, DWORD milliseconds)
     return finished;
 }
 
-ScopedDisplaySeam* Renderer::s_seam = nullptr;
+ScopedDisplaySeam* RendererSuite::s_seam = nullptr;
 CNembrill2* Renderer::s_renderer = nullptr;
+
+void RendererSuite::StartSeam()
+{
+    s_seam = new ScopedDisplaySeam;
+}
+
+void RendererSuite::EndSeam()
+{
+    delete s_seam;
+    s_seam = nullptr;
+}
+
+HWND RendererSuite::Window()
+{
+    const RECT place = {200, 150, 520, 390};
+    return TestWindow::At(0, place);
+}
+
+void RendererSuite::SetUp()
+{
+    DisplaySeamState& seam = Seam();
+    seam.failLocks = seam.failBlts = seam.wrongModeTests = seam.failSurfaceCreations = 0;
+    seam.restores = seam.cooperativeTests = 0;
+}
 
 void Renderer::SetUpTestSuite()
 {
-    s_seam = new ScopedDisplaySeam;
+    StartSeam();
     s_renderer = new CNembrill2;
     s_renderer->SetWindow(Window());
     ASSERT_EQ(s_renderer->Init(), S_OK);
@@ -72,22 +96,8 @@ void Renderer::SetUpTestSuite()
 void Renderer::TearDownTestSuite()
 {
     delete s_renderer;
-    delete s_seam;
     s_renderer = nullptr;
-    s_seam = nullptr;
-}
-
-HWND Renderer::Window()
-{
-    const RECT place = {200, 150, 520, 390};
-    return TestWindow::At(0, place);
-}
-
-void Renderer::SetUp()
-{
-    DisplaySeamState& seam = Seam();
-    seam.failLocks = seam.failBlts = seam.wrongModeTests = seam.failSurfaceCreations = 0;
-    seam.restores = seam.cooperativeTests = 0;
+    EndSeam();
 }
 
 void Renderer::TearDown()

@@ -1,5 +1,5 @@
-// A renderer on the system's DirectDraw, behind the forwarding wrappers, with a visible
-// window; made once for the tests that share it. Helpers read and write surface memory.
+// Renderers on the system's DirectDraw, behind the forwarding wrappers, with a visible
+// window; made once for the tests that share them. Helpers read and write surface memory.
 #ifndef NEMBRILL_TESTS_WINRENDER_RENDERERFIXTURE_H
 #define NEMBRILL_TESTS_WINRENDER_RENDERERFIXTURE_H
 
@@ -24,11 +24,25 @@ int CountMonitorRects(const MONITOR_RECT* list);
 // (probed through an operation that takes it).
 bool RendererLockIsFree(CNembrill2& renderer, DWORD milliseconds = 5000);
 
-class Renderer : public ::testing::Test {
+// What every renderer fixture's suite shares: the seam in front of DirectDraw and a visible
+// window. Each test starts with no injected failures and the counters at zero.
+class RendererSuite : public ::testing::Test {
+protected:
+    static void StartSeam();
+    static void EndSeam();
+    void SetUp() override;
+
+    DisplaySeamState& Seam() { return s_seam->State(); }
+    static HWND Window();
+
+    static ScopedDisplaySeam* s_seam;
+};
+
+// A version-2 renderer made once for the suite, initialised on the window.
+class Renderer : public RendererSuite {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
-    void SetUp() override;
     void TearDown() override;
 
     // A new key, destroyed after the test; its surface and, for YUY2, its RGB copy.
@@ -36,12 +50,9 @@ protected:
     IDirectDrawSurface7* SurfaceOf(UINT key);
     IDirectDrawSurface7* RgbCopyOf(UINT key);
 
-    static ScopedDisplaySeam* s_seam;
     static CNembrill2* s_renderer;
 
-    DisplaySeamState& Seam() { return s_seam->State(); }
     CNembrill2& renderer() { return *s_renderer; }
-    static HWND Window();
 
 private:
     struct Made {
