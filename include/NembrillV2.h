@@ -43,7 +43,7 @@ enum {
     NEMBRILL_RELEASE_ORDINAL = 10,
 };
 
-// Frame flags of INembrill2::DrawFrame: bit 0 bottom-up source rows, bits 1-2 the
+// Frame flags of the renderers' DrawFrame: bit 0 bottom-up source rows, bits 1-2 the
 // ScaleFilter, bits 3-5 the DrawSource; the other bits are ignored.
 typedef unsigned long DrawFlags;
 
@@ -78,6 +78,72 @@ struct MONITOR_RECT {
 };
 
 typedef CList<HDC, HDC> CSurfaceDCList;
+
+// The version-1 renderer (Nembrill_Create with NEMBRILL_VERSION): one window given to Init,
+// on every monitor it covers one offscreen surface for the operations without an index and
+// indexed surfaces 0-2 (surface 0 is the same surface); surfaces follow the window to the
+// monitors it covers when a frame is drawn. Its first six slots are the IQZ_Color
+// conversions; results are BOOL (1 success, 0 failure) unless another type is given. One
+// object is used by one thread at a time.
+class INembrill : public IQZ_Color {
+public:
+    virtual BOOL Init(HWND window, int width, int height) = 0;
+    virtual BOOL ReleaseAll() = 0; // 0
+    virtual BOOL Reset() = 0;
+    virtual BOOL CreateSurface(PixelFormat format) = 0;
+    virtual BOOL ResizeSurface(int width, int height) = 0;
+    virtual BOOL RecreateSurface(PixelFormat format, int width, int height) = 0;
+    // A width or height of 0 writes the size given to Init or the last Recreate.
+    virtual BOOL DrawFrame(const BYTE* src, ScaleMode mode, DrawFlags flags, int width, int height) = 0;
+    // A NULL source rectangle is the whole surface; a NULL destination the client rectangle.
+    virtual BOOL Present(const RECT* srcRect, const RECT* dstClientRect) = 0;
+    virtual BOOL PresentFast(int x, int y) = 0;
+    virtual HDC GetSurfaceDC() = 0;
+    virtual void ReleaseSurfaceDC() = 0;
+    virtual BOOL FillColor(int r, int g, int b, RECT rect) = 0;
+    virtual BOOL DrawBorder(RECT rect, int thickness, COLORREF color) = 0;
+    // A negative bottom: the image rows are stored bottom-up.
+    virtual BOOL BlendImage(const BYTE* image, int left, int top, int right, int bottom, int alpha) = 0;
+    virtual BOOL BlendImageMasked(const BYTE* image, int left, int top, int right, int bottom, int alpha,
+                                  const BYTE* mask) = 0;
+    virtual BOOL RestoreSurfaces() = 0;
+    virtual BOOL IsReady() = 0;
+    virtual PixelFormat GetFormat() = 0; // the format asked for, before the desktop-format rule
+    virtual BOOL IsYV12() = 0;
+    virtual BOOL IsYUY2() = 0;
+    virtual BOOL IsRGB() = 0;
+    virtual int GetWidth() = 0;
+    virtual int GetHeight() = 0;
+    virtual HWND GetWindow() = 0;
+    virtual BOOL ReleaseAllSurfaces() = 0; // 0
+    virtual BOOL ResetAllSurfaces() = 0;
+    // Indexes are 0-2; another index gives FALSE (0, nothing) and does nothing.
+    virtual BOOL CreateSurfaceAt(int index, PixelFormat format, int width, int height) = 0;
+    virtual BOOL ResizeSurfaceAt(int index, int width, int height) = 0;
+    virtual BOOL RecreateSurfaceAt(int index, PixelFormat format, int width, int height) = 0;
+    virtual BOOL DrawFrameAt(int index, const BYTE* src, ScaleMode mode, DrawFlags flags, int width,
+                             int height) = 0;
+    // A destination index of -1 is the screen: dstRect is then a client rectangle (NULL: all of it).
+    virtual BOOL BltSurface(int srcIndex, const RECT* srcRect, int dstIndex, const RECT* dstRect) = 0;
+    virtual HDC GetSurfaceDCAt(int index) = 0;
+    virtual void ReleaseSurfaceDCAt(int index) = 0;
+    virtual BOOL FillColorAt(int index, int r, int g, int b, RECT rect) = 0;
+    virtual BOOL DrawBorderAt(int index, RECT rect, int thickness, COLORREF color) = 0;
+    virtual BOOL BlendImageAt(int index, const BYTE* image, int left, int top, int right, int bottom,
+                              int alpha) = 0; // FALSE
+    virtual BOOL BlendImageMaskedAt(int index, const BYTE* image, int left, int top, int right, int bottom,
+                                    int alpha, const BYTE* mask) = 0; // FALSE
+    virtual BOOL RestoreAllSurfaces() = 0;
+    virtual BOOL IsReadyAllSurfaces() = 0;
+    // reserved must be 0. Releases the DirectDraw objects (call Init again before drawing)
+    // and hands out one rectangle per monitor. The list lives until the next ReleaseAll or
+    // ReleaseAllSurfaces, including those that Init, Reset, GetMonitorRects, a failed
+    // creation or a repairing DrawFrame run.
+    virtual BOOL GetMonitorRects(int reserved, int ignored, MONITOR_RECT** out) = 0;
+
+protected:
+    ~INembrill() {}
+};
 
 // The version-2 renderer (Nembrill_Create with NEMBRILL2_VERSION): offscreen surfaces named
 // by keys on every monitor, frames written through the conversion kernels and presented

@@ -75,15 +75,6 @@ void CNembrill2::DestroyDevices(DEVICE_INFO2* devices)
     }
 }
 
-void CNembrill2::FreeMonitorRects()
-{
-    while (m_pMonitorRects) {
-        MONITOR_RECT* next = m_pMonitorRects->pNext;
-        AfxFree(m_pMonitorRects);
-        m_pMonitorRects = next;
-    }
-}
-
 HRESULT CNembrill2::ReleaseAll()
 {
     CSingleLock lock(&m_lock, TRUE);
@@ -97,7 +88,7 @@ HRESULT CNembrill2::ReleaseAll()
             m_mapKeys.RemoveKey(key);
         }
     }
-    FreeMonitorRects();
+    FreeMonitorRects(m_pMonitorRects);
     return 1;
 }
 
@@ -554,19 +545,8 @@ MONITOR_RECT* CNembrill2::GetMonitorRects()
             return nullptr;
         }
     }
-    FreeMonitorRects();
-    MONITOR_RECT** tail = &m_pMonitorRects;
-    for (DEVICE_INFO2* device = m_pDevices; device; device = device->pNext) {
-        try {
-            *tail = static_cast<MONITOR_RECT*>(AfxAlloc(sizeof(MONITOR_RECT)));
-        } catch (CMemoryException*) {
-            FreeMonitorRects();
-            return nullptr;
-        }
-        (*tail)->rcMonitor = MonitorRect(device->hMonitor);
-        (*tail)->pNext = nullptr;
-        tail = &(*tail)->pNext;
-    }
+    FreeMonitorRects(m_pMonitorRects);
+    BuildMonitorRects(m_pDevices, m_pMonitorRects);
     return m_pMonitorRects;
 }
 

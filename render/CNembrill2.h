@@ -65,7 +65,6 @@ private:
     void ReleaseKey(DEVICE_INFO2* device, UINT key);
     void DestroyKey(UINT key);
     void DestroyDevices(DEVICE_INFO2* devices);
-    void FreeMonitorRects();
     HRESULT CreateKeyOnDevice(DEVICE_INFO2* device, UINT key, int format, int width, int height);
     enum FrameOutcome { FRAME_DONE, FRAME_SKIPPED, FRAME_REFUSED };
     FrameOutcome WriteFrame(IDirectDrawSurface7* surface, const FRAME_CELL& cell, const BYTE* src,

@@ -105,13 +105,7 @@ CNembrill2::DrawStep CNembrill2::DrawOnSurface(IDirectDrawSurface7* surface, con
     RECT rect = request.rect;
     if (request.op == DRAW_FILL) {
         DDBLTFX fx;
-        ZeroMemory(&fx, sizeof(fx));
-        fx.dwSize = sizeof(fx);
-        if (format.dwRGBBitCount == 16)
-            fx.dwFillColor = ToR5G6B5(request.r, request.g, request.b);
-        else if (format.dwRGBBitCount == 24 || format.dwRGBBitCount == 32)
-            fx.dwFillColor = ToRgbFillValue(request.r, request.g, request.b);
-        else
+        if (!ColorFillFor(format, request.r, request.g, request.b, &fx))
             return STEP_NONE;
         *hr = surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
         return FAILED(*hr) ? STEP_STOP : STEP_CONTINUE;

@@ -27,6 +27,22 @@ bool IsPacked422(DWORD fourCC)
     return fourCC == MAKEFOURCC('Y', 'U', 'Y', '2') || fourCC == MAKEFOURCC('U', 'Y', 'V', 'Y');
 }
 
+HRESULT CreateOffscreen(IDirectDraw7* dd, int format, int width, int height, IDirectDrawSurface7** out)
+{
+    *out = nullptr;
+    if (!dd || !HasPixelFormatRow(format))
+        return E_FAIL;
+    DDSURFACEDESC2 desc = SurfaceDescription(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT);
+    desc.dwHeight = height;
+    desc.dwWidth = width;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
+    desc.ddpfPixelFormat = g_pixelFormatTable[format];
+    const HRESULT hr = dd->CreateSurface(&desc, out, nullptr);
+    if (FAILED(hr))
+        *out = nullptr;
+    return hr;
+}
+
 } // namespace
 
 DEVICE_INFO2::DEVICE_INFO2()
@@ -87,6 +103,15 @@ RECT MonitorRect(HMONITOR monitor)
     return rect;
 }
 
+void FreeMonitorRects(MONITOR_RECT*& list)
+{
+    while (list) {
+        MONITOR_RECT* next = list->pNext;
+        AfxFree(list);
+        list = next;
+    }
+}
+
 BOOL RectMeetsMonitor(const RECT* rc, HMONITOR monitor, RECT* out)
 {
     const RECT monitorRect = MonitorRect(monitor);
@@ -134,19 +159,9 @@ void ClearSurfaceRows(BYTE* bits, LONG pitch, int format, int width, int height)
 
 HRESULT CreateClearedSurface(IDirectDraw7* dd, int format, int width, int height, IDirectDrawSurface7** out)
 {
-    *out = nullptr;
-    if (!dd || !HasPixelFormatRow(format))
-        return E_FAIL;
-    DDSURFACEDESC2 desc = SurfaceDescription(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT);
-    desc.dwHeight = height;
-    desc.dwWidth = width;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
-    desc.ddpfPixelFormat = g_pixelFormatTable[format];
-    HRESULT hr = dd->CreateSurface(&desc, out, nullptr);
-    if (FAILED(hr)) {
-        *out = nullptr;
+    HRESULT hr = CreateOffscreen(dd, format, width, height, out);
+    if (FAILED(hr))
         return hr;
-    }
     DDSURFACEDESC2 locked = SurfaceDescription(0);
     hr = (*out)->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr);
     if (FAILED(hr)) {
@@ -155,6 +170,21 @@ HRESULT CreateClearedSurface(IDirectDraw7* dd, int format, int width, int height
     }
     ClearSurfaceRows(static_cast<BYTE*>(locked.lpSurface), locked.lPitch, format, width, height);
     return (*out)->Unlock(nullptr);
+}
+
+HRESULT CreateSurfaceClearedIfLocked(IDirectDraw7* dd, int format, int width, int height,
+                                     IDirectDrawSurface7** out)
+{
+    const HRESULT hr = CreateOffscreen(dd, format, width, height, out);
+    if (FAILED(hr))
+        return hr;
+    DDSURFACEDESC2 locked = SurfaceDescription(0);
+    if (SUCCEEDED((*out)->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr))) {
+        ClearSurfaceRows(static_cast<BYTE*>(locked.lpSurface), locked.lPitch, format,
+                         static_cast<int>(locked.dwWidth), static_cast<int>(locked.dwHeight));
+        (*out)->Unlock(nullptr);
+    }
+    return hr;
 }
 
 bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, int fallbackSource, FRAME_CELL* cell)

@@ -16,6 +16,11 @@
 
 enum { SURFACE_INDEX_COUNT = 3, MAX_SURFACE_SIZE = 2048 };
 
+inline bool IsSurfaceIndex(int index)
+{
+    return index >= 0 && index < SURFACE_INDEX_COUNT;
+}
+
 // One device of a CNembrill; zero-filled when made.
 struct DEVICE_INFO {
     GUID guidDevice;
@@ -132,6 +137,29 @@ HRESULT CreateDirectDrawObjects(Record* head, HWND window)
 // The monitor of a device in screen coordinates; monitor 0 is the whole screen.
 RECT MonitorRect(HMONITOR monitor);
 
+// Frees a monitor list and empties the pointer.
+void FreeMonitorRects(MONITOR_RECT*& list);
+
+// A new list (in `list`, which must be empty) with the monitor rectangle of every record;
+// false, with the list empty again, when memory runs out.
+template <typename Record>
+bool BuildMonitorRects(const Record* head, MONITOR_RECT*& list)
+{
+    MONITOR_RECT** tail = &list;
+    for (const Record* device = head; device; device = device->pNext) {
+        try {
+            *tail = static_cast<MONITOR_RECT*>(AfxAlloc(sizeof(MONITOR_RECT)));
+        } catch (CMemoryException*) {
+            FreeMonitorRects(list);
+            return false;
+        }
+        (*tail)->rcMonitor = MonitorRect(device->hMonitor);
+        (*tail)->pNext = nullptr;
+        tail = &(*tail)->pNext;
+    }
+    return true;
+}
+
 // Whether rc meets the monitor (an empty rc by its top-left corner); out, when given,
 // receives rc in the monitor's coordinates.
 BOOL RectMeetsMonitor(const RECT* rc, HMONITOR monitor, RECT* out);
@@ -148,6 +176,11 @@ void ClearSurfaceRows(BYTE* bits, LONG pitch, int format, int width, int height)
 
 // One offscreen surface in video memory, cleared; on a failed lock it is released again.
 HRESULT CreateClearedSurface(IDirectDraw7* dd, int format, int width, int height, IDirectDrawSurface7** out);
+
+// One offscreen surface in video memory, cleared over the size its lock reports; a failed
+// lock leaves it uncleared and still made.
+HRESULT CreateSurfaceClearedIfLocked(IDirectDraw7* dd, int format, int width, int height,
+                                     IDirectDrawSurface7** out);
 
 // The kernel-table indices a frame write takes from the flags; false when they name no cell.
 struct FRAME_CELL {

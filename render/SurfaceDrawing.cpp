@@ -107,6 +107,18 @@ DWORD ToRgbFillValue(int r, int g, int b)
     return static_cast<DWORD>((r & 0xff) << 16 | (g & 0xff) << 8 | (b & 0xff));
 }
 
+bool ColorFillFor(const DDPIXELFORMAT& format, int r, int g, int b, DDBLTFX* fx)
+{
+    ZeroMemory(fx, sizeof(*fx));
+    fx->dwSize = sizeof(*fx);
+    switch (format.dwRGBBitCount) {
+    case 16: fx->dwFillColor = ToR5G6B5(r, g, b); return true;
+    case 24:
+    case 32: fx->dwFillColor = ToRgbFillValue(r, g, b); return true;
+    default: return false;
+    }
+}
+
 void FillMacropixels(BYTE* bits, LONG pitch, int pairs, int rows, DWORD macropixel)
 {
     for (int y = 0; y < rows; ++y) {

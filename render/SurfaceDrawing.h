@@ -23,6 +23,10 @@ DWORD ColorRefToYuy2(COLORREF color);
 WORD ToR5G6B5(int r, int g, int b);
 DWORD ToRgbFillValue(int r, int g, int b);
 
+// The colour-fill effect of an RGB surface: R5G6B5 on 16 bits, the fill value on 24 and 32;
+// false for another bit count.
+bool ColorFillFor(const DDPIXELFORMAT& format, int r, int g, int b, DDBLTFX* fx);
+
 // Rows of YUY2 macropixels, `pairs` to a row.
 void FillMacropixels(BYTE* bits, LONG pitch, int pairs, int rows, DWORD macropixel);
 

@@ -41,6 +41,14 @@ void FillSurfaceBytes(IDirectDrawSurface7* surface, BYTE value)
     surface->Unlock(nullptr);
 }
 
+KernelCall g_kernelCall;
+
+void RecordingKernel(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+{
+    g_kernelCall = {g_kernelCall.calls + 1, src, srcPitch, dst, width, height, dstPitch};
+    dst[0] = 0x5a;
+}
+
 int CountMonitorRects(const MONITOR_RECT* list)
 {
     int count = 0;
@@ -106,6 +114,26 @@ void Renderer::TearDown()
         renderer().DestroySurface(made.key);
     m_made.clear();
     EXPECT_TRUE(RendererLockIsFree(renderer()));
+}
+
+void Renderer1::SetUp()
+{
+    DisplaySeamState& seam = Seam();
+    seam = DisplaySeamState();
+    RendererSuite::SetUp();
+    m_renderer.reset(new RecordingNembrill);
+}
+
+void Renderer1::TearDown()
+{
+    m_renderer.reset();
+    EXPECT_EQ(Seam().liveDirectDraws, 0);
+    EXPECT_TRUE(Seam().liveSurfaces.empty());
+}
+
+BOOL Renderer1::Start(int width, int height, HWND window)
+{
+    return m_renderer->Init(window ? window : Window(), width, height);
 }
 
 UINT Renderer::Create(PixelFormat format, int width, int height)

@@ -1,5 +1,7 @@
 // Surface keys, the key map's queries, cleared surfaces and the frame write through the
 // kernel table.
+#include <memory>
+
 #include "winrender/ImportPatch.h"
 #include "winrender/RendererFixture.h"
 
@@ -142,64 +144,40 @@ TEST_F(Renderer, FixedResults)
     EXPECT_EQ(renderer().SetWindow(Window()), 1);
 }
 
-// A kernel that records its call and marks the first byte it was given.
-struct KernelCall {
-    int calls;
-    const BYTE* src;
-    int srcPitch;
-    BYTE* dst;
-    int width;
-    int height;
-    int dstPitch;
-};
-KernelCall g_call;
-
-void RecordingKernel(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
-{
-    g_call = {g_call.calls + 1, src, srcPitch, dst, width, height, dstPitch};
-    dst[0] = 0x5a;
-}
-
 class FrameWrite : public Renderer {
 protected:
     void Install(ScaleFilter filter, PixelFormat src, PixelFormat dst, ScaleMode mode)
     {
-        m_cell = &renderer().m_kernelTable[filter][src][dst][mode];
-        m_saved = *m_cell;
-        *m_cell = &RecordingKernel;
-        g_call = KernelCall();
+        m_spy.reset(new ScopedRecordingKernel(renderer(), filter, src, dst, mode));
     }
     void TearDown() override
     {
-        if (m_cell)
-            *m_cell = m_saved;
+        m_spy.reset();
         Renderer::TearDown();
     }
 
 private:
-    ScaleKernelFn* m_cell = nullptr;
-    ScaleKernelFn m_saved = nullptr;
+    std::unique_ptr<ScopedRecordingKernel> m_spy;
 };
-
 TEST_F(FrameWrite, FlagsChooseTheCellAndTheDirection)
 {
     const UINT key = Create(PF_RGB32, 64, 48);
     Install(FILTER_AVERAGE, PF_RGB32, PF_RGB32, SCALE_HALF);
     const BYTE frame[16] = {};
     EXPECT_EQ(renderer().DrawFrame(nullptr, frame, SCALE_HALF, 0x13, nullptr, key), S_OK);
-    ASSERT_EQ(g_call.calls, 1);
-    EXPECT_EQ(g_call.src, frame);
-    EXPECT_EQ(g_call.srcPitch, 0);
-    EXPECT_EQ(g_call.width, 64);
-    EXPECT_EQ(g_call.height, -48);
-    EXPECT_GE(g_call.dstPitch, 64 * 4);
+    ASSERT_EQ(g_kernelCall.calls, 1);
+    EXPECT_EQ(g_kernelCall.src, frame);
+    EXPECT_EQ(g_kernelCall.srcPitch, 0);
+    EXPECT_EQ(g_kernelCall.width, 64);
+    EXPECT_EQ(g_kernelCall.height, -48);
+    EXPECT_GE(g_kernelCall.dstPitch, 64 * 4);
     EXPECT_EQ(SurfaceRows(SurfaceOf(key), 1)[0][0], 0x5a);
 
     const RECT lockRect = {8, 4, 40, 20};
     EXPECT_EQ(renderer().DrawFrame(nullptr, frame, SCALE_HALF, 0x12, &lockRect, key), S_OK);
-    ASSERT_EQ(g_call.calls, 2);
-    EXPECT_EQ(g_call.width, 32);
-    EXPECT_EQ(g_call.height, 16);
+    ASSERT_EQ(g_kernelCall.calls, 2);
+    EXPECT_EQ(g_kernelCall.width, 32);
+    EXPECT_EQ(g_kernelCall.height, 16);
     EXPECT_EQ(SurfaceRows(SurfaceOf(key), 36)[4][32], 0x5a);
 }
 
@@ -218,16 +196,16 @@ TEST_F(FrameWrite, Yuy2FramesGoOnlyIntoPackedFourccSurfaces)
         for (int height : {1, 2}) {
             const UINT key = Create(c.format, 64, height);
             Seam().offscreenFourCC = c.reported;
-            g_call = KernelCall();
+            g_kernelCall = KernelCall();
             EXPECT_EQ(renderer().DrawFrame(nullptr, frame, SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT, nullptr,
                                            key),
                       c.written ? S_OK : E_FAIL)
                 << c.name << " height " << height;
             Seam().offscreenFourCC = 0;
-            ASSERT_EQ(g_call.calls, c.written ? 1 : 0) << c.name << " height " << height;
+            ASSERT_EQ(g_kernelCall.calls, c.written ? 1 : 0) << c.name << " height " << height;
             if (c.written) {
-                EXPECT_EQ(g_call.width, 64);
-                EXPECT_EQ(g_call.height, height);
+                EXPECT_EQ(g_kernelCall.width, 64);
+                EXPECT_EQ(g_kernelCall.height, height);
             }
         }
     }
@@ -262,14 +240,14 @@ TEST_F(FrameWrite, OddLeftEdgesOnYuy2SurfacesAreRefused)
         EXPECT_EQ(renderer().BlendImage(nullptr, image.data(), &odd, 255, key), E_FAIL) << odd.left;
         EXPECT_EQ(renderer().BlendImageMasked(nullptr, image.data(), &odd, 255, mask.data(), key), E_FAIL) << odd.left;
     }
-    EXPECT_EQ(g_call.calls, 0);
+    EXPECT_EQ(g_kernelCall.calls, 0);
     EXPECT_EQ(SurfaceRows(SurfaceOf(key), 32), black);
     EXPECT_EQ(Seam().cooperativeTests, 0);
 
     const RECT even = {2, 1, 8, 3};
     EXPECT_EQ(renderer().DrawFrame(nullptr, image.data(), SCALE_1X1, yuy2, &even, key), S_OK);
-    EXPECT_EQ(g_call.calls, 1);
-    EXPECT_EQ(g_call.width, 6);
+    EXPECT_EQ(g_kernelCall.calls, 1);
+    EXPECT_EQ(g_kernelCall.width, 6);
 }
 
 TEST_F(FrameWrite, FlagsThatNameNoCellAreRefused)
@@ -286,7 +264,7 @@ TEST_F(FrameWrite, FlagsThatNameNoCellAreRefused)
         EXPECT_EQ(renderer().DrawFrame(nullptr, frame, static_cast<ScaleMode>(c.mode), c.flags, nullptr, key), E_FAIL)
             << std::hex << c.flags << " mode " << c.mode;
     }
-    EXPECT_EQ(g_call.calls, 0);
+    EXPECT_EQ(g_kernelCall.calls, 0);
     EXPECT_EQ(Seam().cooperativeTests, 0);
 }
 
@@ -295,7 +273,7 @@ TEST_F(FrameWrite, NullSourceLocksWithoutWriting)
     const UINT key = Create(PF_RGB32, 16, 16);
     Install(FILTER_DROP, PF_RGB32, PF_RGB32, SCALE_1X1);
     EXPECT_EQ(renderer().DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, key), S_OK);
-    EXPECT_EQ(g_call.calls, 0);
+    EXPECT_EQ(g_kernelCall.calls, 0);
     EXPECT_EQ(SurfaceRows(SurfaceOf(key), 4)[0], std::vector<BYTE>(4, 0));
 }
 
@@ -309,7 +287,7 @@ TEST_F(FrameWrite, WindowOnNoMonitorTakesTheRecoveryPath)
     EXPECT_EQ(renderer().DrawFrame(away, frame, SCALE_1X1, DRAW_SOURCE_RGB32 << DRAW_SOURCE_SHIFT, nullptr,
                                    key),
               S_OK);
-    EXPECT_EQ(g_call.calls, 0);
+    EXPECT_EQ(g_kernelCall.calls, 0);
     EXPECT_EQ(Seam().cooperativeTests, 1);
     EXPECT_GE(Seam().restores, 2);
 }
@@ -324,7 +302,7 @@ TEST_F(FrameWrite, KeyThatNamesNoSurfaceIsRefusedWithoutRecovery)
             << key;
         EXPECT_EQ(renderer().DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, key), E_FAIL) << key;
     }
-    EXPECT_EQ(g_call.calls, 0);
+    EXPECT_EQ(g_kernelCall.calls, 0);
     EXPECT_EQ(Seam().cooperativeTests, 0);
     EXPECT_EQ(Seam().restores, 0);
 }
