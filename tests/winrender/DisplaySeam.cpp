@@ -80,6 +80,8 @@ public:
                                 srcRect != nullptr, srcRect ? *srcRect : none});
         if (TakeInjection(g_state.failBlts))
             return DDERR_SURFACELOST;
+        if (TakeInjection(g_state.faultingBlts))
+            *static_cast<volatile int*>(nullptr) = 0;
         return m_inner->Blt(dstRect, Inner(source), srcRect, flags, fx);
     }
     HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT srcRect,

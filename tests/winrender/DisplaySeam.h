@@ -46,6 +46,7 @@ struct DisplaySeamState {
     int failBlts = 0;             // Blt: DDERR_SURFACELOST
     int wrongModeTests = 0;       // TestCooperativeLevel: DDERR_WRONGMODE
     int failSurfaceCreations = 0; // CreateSurface: DDERR_OUTOFVIDEOMEMORY
+    int faultingBlts = 0;         // Blt: an access violation inside the call
     // Only the primary display driver is reported (one device, monitor 0).
     bool primaryDriverOnly = false;
     // When not 0, primary surfaces and device contexts report this desktop depth.

@@ -3,6 +3,8 @@
 #include "winrender/RendererFixture.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +17,44 @@ DDSURFACEDESC2 DescriptionOf(IDirectDrawSurface7* surface)
     DDSURFACEDESC2 desc = SurfaceDescription(DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT);
     surface->GetSurfaceDesc(&desc);
     return desc;
+}
+
+// The slot of a virtual operation in its class's table (the ABI's member-pointer value).
+template <typename Member>
+int SlotOf(Member member)
+{
+    struct { uintptr_t offsetPlusOne; ptrdiff_t adjustment; } raw;
+    static_assert(sizeof(member) == sizeof(raw), "a virtual member pointer of this ABI");
+    std::memcpy(&raw, &member, sizeof(raw));
+    return static_cast<int>((raw.offsetPlusOne - 1) / sizeof(void*));
+}
+
+TEST(NembrillSlots, InTheOrderOfTheInterface)
+{
+    EXPECT_EQ(SlotOf(&INembrill::YUY2ToRGB32), 0);
+    EXPECT_EQ(SlotOf(&INembrill::Convert), 5);
+    const int slots[] = {
+        SlotOf(&INembrill::Init), SlotOf(&INembrill::ReleaseAll), SlotOf(&INembrill::Reset),
+        SlotOf(&INembrill::CreateSurface), SlotOf(&INembrill::ResizeSurface), SlotOf(&INembrill::RecreateSurface),
+        SlotOf(&INembrill::DrawFrame), SlotOf(&INembrill::Present), SlotOf(&INembrill::PresentFast),
+        SlotOf(&INembrill::GetSurfaceDC), SlotOf(&INembrill::ReleaseSurfaceDC), SlotOf(&INembrill::FillColor),
+        SlotOf(&INembrill::DrawBorder), SlotOf(&INembrill::BlendImage), SlotOf(&INembrill::BlendImageMasked),
+        SlotOf(&INembrill::RestoreSurfaces), SlotOf(&INembrill::IsReady), SlotOf(&INembrill::GetFormat),
+        SlotOf(&INembrill::IsYV12), SlotOf(&INembrill::IsYUY2), SlotOf(&INembrill::IsRGB),
+        SlotOf(&INembrill::GetWidth), SlotOf(&INembrill::GetHeight), SlotOf(&INembrill::GetWindow),
+        SlotOf(&INembrill::ReleaseAllSurfaces), SlotOf(&INembrill::ResetAllSurfaces),
+        SlotOf(&INembrill::CreateSurfaceAt), SlotOf(&INembrill::ResizeSurfaceAt),
+        SlotOf(&INembrill::RecreateSurfaceAt), SlotOf(&INembrill::DrawFrameAt), SlotOf(&INembrill::BltSurface),
+        SlotOf(&INembrill::GetSurfaceDCAt), SlotOf(&INembrill::ReleaseSurfaceDCAt),
+        SlotOf(&INembrill::FillColorAt), SlotOf(&INembrill::DrawBorderAt), SlotOf(&INembrill::BlendImageAt),
+        SlotOf(&INembrill::BlendImageMaskedAt), SlotOf(&INembrill::RestoreAllSurfaces),
+        SlotOf(&INembrill::IsReadyAllSurfaces), SlotOf(&INembrill::GetMonitorRects),
+        SlotOf(&CNembrill::EnumDevices), SlotOf(&CNembrill::OnError), SlotOf(&CNembrill::QueryVideoMemory),
+        SlotOf(&CNembrill::ExtendDesktop), SlotOf(&CNembrill::CreatePrimarySurfaces),
+        SlotOf(&CNembrill::IsRectOnMonitor),
+    };
+    for (int i = 0; i < static_cast<int>(sizeof(slots) / sizeof(slots[0])); ++i)
+        EXPECT_EQ(slots[i], 6 + i) << i;
 }
 
 TEST_F(Renderer1, NothingWorksBeforeInit)
@@ -269,6 +309,17 @@ TEST_F(Renderer1, PresentAndBltToTheScreenUseTheClientRectangle)
     EXPECT_FALSE(renderer().PresentFast(0, 0));
 }
 
+TEST_F(Renderer1, FaultInsideABltBetweenSurfacesCountsAsNotBlitted)
+{
+    ASSERT_TRUE(Start(8, 4));
+    ASSERT_TRUE(renderer().CreateSurfaceAt(0, PF_RGB32, 0, 0));
+    ASSERT_TRUE(renderer().CreateSurfaceAt(2, PF_RGB32, 0, 0));
+    Seam().faultingBlts = 1;
+    EXPECT_FALSE(renderer().BltSurface(0, nullptr, 2, nullptr));
+    EXPECT_EQ(Seam().faultingBlts, 0);
+    EXPECT_TRUE(renderer().BltSurface(0, nullptr, 2, nullptr));
+}
+
 TEST_F(Renderer1, BltBetweenIndexedSurfaces)
 {
     ASSERT_TRUE(Start(8, 4));
@@ -360,6 +411,25 @@ TEST_F(Renderer1, FailuresReachTheErrorHookAndReleaseEverything)
     Seam().failSurfaceCreations = 1;
     EXPECT_FALSE(Start(16, 8)); // the primary surface
     EXPECT_EQ(renderer().errors.back(), DDERR_OUTOFVIDEOMEMORY);
+}
+
+TEST_F(Renderer1, SurfaceThatDoesNotLockIsStillMade)
+{
+    ASSERT_TRUE(Start(16, 8));
+    Seam().failLocks = 1;
+    EXPECT_TRUE(renderer().CreateSurface(PF_YUY2));
+    EXPECT_EQ(Seam().failLocks, 0);
+    EXPECT_TRUE(renderer().IsReady());
+}
+
+TEST_F(Renderer1, EnumerationWithoutMemoryFailsInit)
+{
+    Seam().monitors = {kLeftHalf, kRightHalf};
+    AfxFailAllocationAfter(1);
+    EXPECT_FALSE(Start(16, 8));
+    AfxFailAllocationAfter(-1);
+    EXPECT_EQ(Seam().liveDirectDraws, 0);
+    EXPECT_TRUE(Start(16, 8));
 }
 
 TEST_F(Renderer1, VideoMemoryUsedIsTotalLessFree)
