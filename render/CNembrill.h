@@ -92,6 +92,9 @@ private:
     HDC TakeSurfaceDC(int index);
     void GiveBackSurfaceDCs(int index);
 
+    // The indexed fill and border answer at once for an index outside 0-2 (FALSE) and on a
+    // minimised window (TRUE, nothing drawn).
+    bool AnswersIndexedDrawing(int index, BOOL* result);
     BOOL FillOn(int index, int r, int g, int b, const RECT& rect);
     BOOL BorderOn(int index, const RECT& rect, int thickness, COLORREF color);
     // The device's surface if its size holds the rectangle, with its pixel format.

@@ -129,13 +129,16 @@ BOOL CNembrill::FillColor(int r, int g, int b, RECT rect)
     return FillOn(0, r, g, b, rect);
 }
 
+bool CNembrill::AnswersIndexedDrawing(int index, BOOL* result)
+{
+    *result = IsSurfaceIndex(index) ? TRUE : FALSE;
+    return !*result || IsIconic(m_hWnd);
+}
+
 BOOL CNembrill::FillColorAt(int index, int r, int g, int b, RECT rect)
 {
-    if (!IsSurfaceIndex(index))
-        return FALSE;
-    if (IsIconic(m_hWnd))
-        return TRUE;
-    return FillOn(index, r, g, b, rect);
+    BOOL answer;
+    return AnswersIndexedDrawing(index, &answer) ? answer : FillOn(index, r, g, b, rect);
 }
 
 BOOL CNembrill::FillOn(int index, int r, int g, int b, const RECT& rect)
@@ -172,11 +175,8 @@ BOOL CNembrill::DrawBorder(RECT rect, int thickness, COLORREF color)
 
 BOOL CNembrill::DrawBorderAt(int index, RECT rect, int thickness, COLORREF color)
 {
-    if (!IsSurfaceIndex(index))
-        return FALSE;
-    if (IsIconic(m_hWnd))
-        return TRUE;
-    return BorderOn(index, rect, thickness, color);
+    BOOL answer;
+    return AnswersIndexedDrawing(index, &answer) ? answer : BorderOn(index, rect, thickness, color);
 }
 
 BOOL CNembrill::BorderOn(int index, const RECT& rect, int thickness, COLORREF color)

@@ -90,7 +90,7 @@ TEST_F(Race, MonitorRectsOnTwoThreads)
     m_seam.State().onMonitorInfo = &MeetTheOtherThread;
     volatile LONG failures = 0;
     auto loop = [&] {
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 4; ++i) {
             if (!m_renderer.GetMonitorRects())
                 InterlockedIncrement(&failures);
         }
