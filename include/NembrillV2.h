@@ -88,7 +88,7 @@ typedef CList<HDC, HDC> CSurfaceDCList;
 class INembrill : public IQZ_Color {
 public:
     virtual BOOL Init(HWND window, int width, int height) = 0;
-    virtual BOOL ReleaseAll() = 0; // 0
+    virtual BOOL ReleaseAll() = 0; // returns 0
     virtual BOOL Reset() = 0;
     virtual BOOL CreateSurface(PixelFormat format) = 0;
     virtual BOOL ResizeSurface(int width, int height) = 0;
@@ -115,7 +115,7 @@ public:
     virtual int GetWidth() = 0;
     virtual int GetHeight() = 0;
     virtual HWND GetWindow() = 0;
-    virtual BOOL ReleaseAllSurfaces() = 0; // 0
+    virtual BOOL ReleaseAllSurfaces() = 0; // returns 0; keeps the device records
     virtual BOOL ResetAllSurfaces() = 0;
     // Indexes are 0-2; another index gives FALSE (0, nothing) and does nothing.
     virtual BOOL CreateSurfaceAt(int index, PixelFormat format, int width, int height) = 0;
@@ -130,9 +130,9 @@ public:
     virtual BOOL FillColorAt(int index, int r, int g, int b, RECT rect) = 0;
     virtual BOOL DrawBorderAt(int index, RECT rect, int thickness, COLORREF color) = 0;
     virtual BOOL BlendImageAt(int index, const BYTE* image, int left, int top, int right, int bottom,
-                              int alpha) = 0; // FALSE
+                              int alpha) = 0; // draws nothing, FALSE
     virtual BOOL BlendImageMaskedAt(int index, const BYTE* image, int left, int top, int right, int bottom,
-                                    int alpha, const BYTE* mask) = 0; // FALSE
+                                    int alpha, const BYTE* mask) = 0; // draws nothing, FALSE
     virtual BOOL RestoreAllSurfaces() = 0;
     virtual BOOL IsReadyAllSurfaces() = 0;
     // reserved must be 0. Releases the DirectDraw objects (call Init again before drawing)
