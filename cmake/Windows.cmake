@@ -4,7 +4,6 @@
 file(GLOB NEMBRILL_FRAMEWORK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/framework/*.cpp)
 file(GLOB NEMBRILL_DLL_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/frame/*.cpp
-  ${PROJECT_SOURCE_DIR}/render/*.cpp
   ${PROJECT_SOURCE_DIR}/demo/*.cpp
   ${PROJECT_SOURCE_DIR}/demo/*.rc)
 
@@ -14,12 +13,19 @@ target_include_directories(nembrill_framework PUBLIC ${PROJECT_SOURCE_DIR} ${PRO
 target_compile_options(nembrill_framework PRIVATE ${NEMBRILL_BASE_ARCH})
 nembrill_warnings(nembrill_framework)
 
+# The renderers, built once for the DLL and for the program that tests their internals.
+file(GLOB NEMBRILL_RENDER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/render/*.cpp)
+add_library(nembrill_render OBJECT ${NEMBRILL_RENDER_SOURCES})
+target_compile_options(nembrill_render PRIVATE ${NEMBRILL_BASE_ARCH})
+target_link_libraries(nembrill_render PRIVATE nembrill_core nembrill_framework)
+nembrill_warnings(nembrill_render)
+
 add_library(NembrillV2 SHARED ${NEMBRILL_DLL_SOURCES} ${PROJECT_SOURCE_DIR}/frame/NembrillV2.def)
 set_target_properties(NembrillV2 PROPERTIES PREFIX "" OUTPUT_NAME NembrillV2
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                       ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_compile_options(NembrillV2 PRIVATE ${NEMBRILL_BASE_ARCH})
-target_link_libraries(NembrillV2 PRIVATE nembrill_core nembrill_framework
+target_link_libraries(NembrillV2 PRIVATE nembrill_render nembrill_core nembrill_framework
                       ddraw dxguid vfw32 msvfw32 shlwapi ole32 oleaut32 uuid gdi32 user32)
 nembrill_warnings(NembrillV2)
 
