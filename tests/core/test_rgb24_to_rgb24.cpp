@@ -25,14 +25,7 @@ namespace {
 // SIMD leftovers are computed inline with the scalar formula and the kernel's own field
 // decision, so no case names a leftover kernel.
 const KernelCaseTable kCases("Rgb24ToRgb24", 3, &ModelRgb24Source, &kPackRgb24, {
-    KERNEL_CASE(Rgb24ToRgb24_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Rgb24ToRgb24_Half_Drop, 2, 2, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Rgb24ToRgb24_Quarter_Drop, 4, 4, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Rgb24ToRgb24_HalfH_Drop, 2, 1, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Rgb24ToRgb24_QuarterHHalfV_Drop, 4, 2, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Rgb24ToRgb24_HalfV_Drop, 1, 2, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Rgb24ToRgb24_Eighth_Drop, 8, 8, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Rgb24ToRgb24_EighthHQuarterV_Drop, 8, 4, POINT_SAMPLE, 0, 0, nullptr),
+    POINT_SAMPLE_CASES(Rgb24ToRgb24),
     KERNEL_CASE(Rgb24ToRgb24_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),
     KERNEL_CASE(Rgb24ToRgb24_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),
     KERNEL_CASE(Rgb24ToRgb24_HalfH, 2, 1, SUM_AND_SHIFT, 0, 0, nullptr),

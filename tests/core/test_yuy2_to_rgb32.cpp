@@ -12,25 +12,8 @@
 
 namespace {
 
-// One 128-bit tier: the same groups, field heights and leftover kernels in SSE2, SSE3 and
-// SSSE3.
-#define WIDE_TIER_CASES(tier)                                                                                    \
-    KERNEL_CASE(Yuy2ToRgb32_Half_##tier, 2, 2, ROUNDING_CASCADE, 2, 8, "Yuy2ToRgb32_Half"),                      \
-    KERNEL_CASE(Yuy2ToRgb32_Quarter_##tier, 4, 4, ROUNDING_CASCADE, 4, 8, "Yuy2ToRgb32_Quarter"),                \
-    KERNEL_CASE(Yuy2ToRgb32_HalfH_##tier, 2, 1, ROUNDING_CASCADE, 0, 8, "Yuy2ToRgb32_HalfH"),                    \
-    KERNEL_CASE(Yuy2ToRgb32_QuarterHHalfV_##tier, 4, 2, ROUNDING_CASCADE, 2, 8, "Yuy2ToRgb32_QuarterHHalfV"),    \
-    KERNEL_CASE(Yuy2ToRgb32_Eighth_##tier, 8, 8, ROUNDING_CASCADE, 8, 4, "Yuy2ToRgb32_Eighth"),                  \
-    KERNEL_CASE(Yuy2ToRgb32_EighthHQuarterV_##tier, 8, 4, ROUNDING_CASCADE, 4, 4, "Yuy2ToRgb32_EighthHQuarterV")
-
 const KernelCaseTable kCases("Yuy2ToRgb32", 2, &ModelYuy2Source, &kPackRgb32, {
-    KERNEL_CASE(Yuy2ToRgb32_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_Half_Drop, 2, 2, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_Quarter_Drop, 4, 4, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_HalfH_Drop, 2, 1, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_QuarterHHalfV_Drop, 4, 2, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_HalfV_Drop, 1, 2, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_Eighth_Drop, 8, 8, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_EighthHQuarterV_Drop, 8, 4, POINT_SAMPLE, 0, 0, nullptr),
+    POINT_SAMPLE_CASES(Yuy2ToRgb32),
     KERNEL_CASE(Yuy2ToRgb32_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),
     KERNEL_CASE(Yuy2ToRgb32_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),
     KERNEL_CASE(Yuy2ToRgb32_HalfH, 2, 1, SUM_AND_SHIFT, 0, 0, nullptr),
@@ -48,11 +31,11 @@ const KernelCaseTable kCases("Yuy2ToRgb32", 2, &ModelYuy2Source, &kPackRgb32, {
     KERNEL_CASE(Yuy2ToRgb32_EighthHQuarterV_MMX, 8, 4, ROUNDING_CASCADE_PAIRED_HALVES, 4, 2, nullptr),
     KERNEL_CASE(Yuy2ToRgb32_1x1_SSE2, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb32_1x1_MMX"),
     KERNEL_CASE(Yuy2ToRgb32_HalfV_SSE2, 1, 2, ROUNDING_CASCADE, 2, 8, "Yuy2ToRgb32_HalfV"),
-    WIDE_TIER_CASES(SSE2),
+    YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSE2),
     KERNEL_CASE(Yuy2ToRgb32_1x1_SSE3, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb32_1x1_MMX"),
     KERNEL_CASE(Yuy2ToRgb32_HalfV_SSE3, 1, 2, ROUNDING_CASCADE, 2, 8, "Yuy2ToRgb32_HalfV"),
-    WIDE_TIER_CASES(SSE3),
-    WIDE_TIER_CASES(SSSE3),
+    YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSE3),
+    YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSSE3),
 });
 
 bool IsScalar(const KernelCase& kernelCase)

@@ -17,25 +17,8 @@ namespace {
 
 // ---- Box averaging ----
 
-// One 128-bit tier; SSE2 and SSE3 also have SCALE_HALF_V, which hands its leftovers to the
-// MMX kernel first.
-#define WIDE_TIER_CASES(tier)                                                                                    \
-    KERNEL_CASE(Yuy2ToYuy2_Half_##tier, 2, 2, ROUNDING_CASCADE, 2, 8, "Yuy2ToYuy2_Half"),                        \
-    KERNEL_CASE(Yuy2ToYuy2_Quarter_##tier, 4, 4, ROUNDING_CASCADE, 4, 8, "Yuy2ToYuy2_Quarter"),                  \
-    KERNEL_CASE(Yuy2ToYuy2_HalfH_##tier, 2, 1, ROUNDING_CASCADE, 0, 8, "Yuy2ToYuy2_HalfH"),                      \
-    KERNEL_CASE(Yuy2ToYuy2_QuarterHHalfV_##tier, 4, 2, ROUNDING_CASCADE, 2, 8, "Yuy2ToYuy2_QuarterHHalfV"),      \
-    KERNEL_CASE(Yuy2ToYuy2_Eighth_##tier, 8, 8, ROUNDING_CASCADE, 8, 4, "Yuy2ToYuy2_Eighth"),                    \
-    KERNEL_CASE(Yuy2ToYuy2_EighthHQuarterV_##tier, 8, 4, ROUNDING_CASCADE, 4, 4, "Yuy2ToYuy2_EighthHQuarterV")
-
 const KernelCaseTable kCases("Yuy2ToYuy2", 2, 2, &ModelYuy2Source, {
-    KERNEL_CASE(Yuy2ToYuy2_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToYuy2_Half_Drop, 2, 2, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToYuy2_Quarter_Drop, 4, 4, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToYuy2_HalfH_Drop, 2, 1, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToYuy2_QuarterHHalfV_Drop, 4, 2, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToYuy2_HalfV_Drop, 1, 2, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToYuy2_Eighth_Drop, 8, 8, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToYuy2_EighthHQuarterV_Drop, 8, 4, POINT_SAMPLE, 0, 0, nullptr),
+    POINT_SAMPLE_CASES(Yuy2ToYuy2),
     KERNEL_CASE(Yuy2ToYuy2_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),
     KERNEL_CASE(Yuy2ToYuy2_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),
     KERNEL_CASE(Yuy2ToYuy2_HalfH, 2, 1, SUM_AND_SHIFT, 0, 0, nullptr),
@@ -52,10 +35,10 @@ const KernelCaseTable kCases("Yuy2ToYuy2", 2, 2, &ModelYuy2Source, {
     KERNEL_CASE(Yuy2ToYuy2_EighthHQuarterV_MMX, 8, 4, ROUNDING_CASCADE_PAIRED_HALVES, 4, 2,
                 "Yuy2ToYuy2_EighthHQuarterV"),
     KERNEL_CASE(Yuy2ToYuy2_HalfV_SSE2, 1, 2, ROUNDING_CASCADE, 2, 16, "Yuy2ToYuy2_HalfV_MMX"),
-    WIDE_TIER_CASES(SSE2),
+    YUY2_WIDE_TIER_CASES(Yuy2ToYuy2, SSE2),
     KERNEL_CASE(Yuy2ToYuy2_HalfV_SSE3, 1, 2, ROUNDING_CASCADE, 2, 16, "Yuy2ToYuy2_HalfV_MMX"),
-    WIDE_TIER_CASES(SSE3),
-    WIDE_TIER_CASES(SSSE3),
+    YUY2_WIDE_TIER_CASES(Yuy2ToYuy2, SSE3),
+    YUY2_WIDE_TIER_CASES(Yuy2ToYuy2, SSSE3),
 });
 
 bool Averages(const KernelCase& k)

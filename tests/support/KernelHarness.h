@@ -7,6 +7,7 @@
 // ModelRgb24Source, or a new one beside them) and the packer of its destination pixel
 // (kPackRgb24, kPackRgb32, kPackRgb565, or a new one), and one KERNEL_CASE row per kernel:
 //     const KernelCaseTable kCases("Yuy2ToRgb565", 2, &ModelYuy2Source, &kPackRgb565, {
+//         POINT_SAMPLE_CASES(Yuy2ToRgb565),
 //         KERNEL_CASE(Yuy2ToRgb565_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr), ...});
 // Then sweep it with CheckSweep. A table registers itself: the coverage test fails for a
 // registered kernel that is in no table and compares each one with its model, and the
@@ -88,6 +89,17 @@ struct KernelCase {
 
 #define KERNEL_CASE(fn, hf, vf, arithmetic, fieldDivisor, group, leftover) \
     {#fn, &fn, hf, vf, arithmetic, fieldDivisor, group, leftover}
+
+// The SCALE_1X1 kernel and the seven point-sampling kernels of a family.
+#define POINT_SAMPLE_CASES(family)                                             \
+    KERNEL_CASE(family##_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),              \
+    KERNEL_CASE(family##_Half_Drop, 2, 2, POINT_SAMPLE, 0, 0, nullptr),        \
+    KERNEL_CASE(family##_Quarter_Drop, 4, 4, POINT_SAMPLE, 0, 0, nullptr),     \
+    KERNEL_CASE(family##_HalfH_Drop, 2, 1, POINT_SAMPLE, 0, 0, nullptr),       \
+    KERNEL_CASE(family##_QuarterHHalfV_Drop, 4, 2, POINT_SAMPLE, 0, 0, nullptr), \
+    KERNEL_CASE(family##_HalfV_Drop, 1, 2, POINT_SAMPLE, 0, 0, nullptr),       \
+    KERNEL_CASE(family##_Eighth_Drop, 8, 8, POINT_SAMPLE, 0, 0, nullptr),      \
+    KERNEL_CASE(family##_EighthHQuarterV_Drop, 8, 4, POINT_SAMPLE, 0, 0, nullptr)
 
 // One call as a model sees it: pitches resolved (above 0), the height signed.
 struct ModelArgs {

@@ -20,4 +20,14 @@ RgbBytes SimdFormulaModel(int y, int u, int v);
 // leftover kernel's case.
 void ModelYuy2Source(const KernelCaseTable& table, const KernelCase& kernelCase, const ModelArgs& args);
 
+// The six modes of one 128-bit tier of a YUY2-source family that the SSE2, SSE3 and SSSE3
+// tiers share: groups, field heights, and the scalar kernel of the mode for the leftovers.
+#define YUY2_WIDE_TIER_CASES(family, tier)                                                               \
+    KERNEL_CASE(family##_Half_##tier, 2, 2, ROUNDING_CASCADE, 2, 8, #family "_Half"),                    \
+    KERNEL_CASE(family##_Quarter_##tier, 4, 4, ROUNDING_CASCADE, 4, 8, #family "_Quarter"),              \
+    KERNEL_CASE(family##_HalfH_##tier, 2, 1, ROUNDING_CASCADE, 0, 8, #family "_HalfH"),                  \
+    KERNEL_CASE(family##_QuarterHHalfV_##tier, 4, 2, ROUNDING_CASCADE, 2, 8, #family "_QuarterHHalfV"),  \
+    KERNEL_CASE(family##_Eighth_##tier, 8, 8, ROUNDING_CASCADE, 8, 4, #family "_Eighth"),                \
+    KERNEL_CASE(family##_EighthHQuarterV_##tier, 8, 4, ROUNDING_CASCADE, 4, 4, #family "_EighthHQuarterV")
+
 #endif
