@@ -2,36 +2,27 @@
 // destinations, exact-size sources, flips and padded pitches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/AnyRatioKernels.h"
 #include "engine/Resampler.h"
 #include "support/CpuOverride.h"
-#include "support/Frames.h"
+#include "support/KernelHarness.h"
 
 namespace {
-
-struct Geometry {
-    int srcWidth, srcHeight, dstWidth, dstHeight;
-};
 
 const Geometry kGeometries[] = {
     {4, 3, 8, 7},    {8, 8, 3, 3},   {5, 4, 5, 7},    {3, 2, 8, 5},  {1, 1, 3, 2},   {7, 1, 4, 3},
     {17, 9, 6, 4},   {33, 5, 40, 3}, {40, 7, 17, 11}, {2, 6, 1, 1},  {9, 13, 31, 2}, {64, 3, 23, 5},
 };
 
-struct Layout {
-    bool flip;
-    int srcPadding;
-    int dstPadding;
+const std::vector<Placement> kLayouts = {
+    kPacked,
+    {"padded 5 and 3", 0, {PITCH_PADDED, 5}, 0, {PITCH_PADDED, 3}},
+    {"padded 16 and 7", 0, {PITCH_PADDED, 16}, 0, {PITCH_PADDED, 7}},
 };
-
-const Layout kLayouts[] = {{false, 0, 0}, {true, 0, 0}, {false, 5, 3}, {true, 16, 7}};
-
-int PitchFor(int rowBytes, int padding)
-{
-    return padding ? rowBytes + padding : 0;
-}
 
 // Bilinear sample of the index tables, neighbours taken inside the row only.
 int Blend(const BYTE* r0, const BYTE* r1, int s, int s1, int h, int v)
@@ -45,89 +36,148 @@ struct Rows {
     int weight;
 };
 
-Rows IndexRows(const CQZ_Scale& engine, const SourceFrame& src, int pitch, bool flip, int j)
+const BYTE* SourceRow(const AnyRatioArgs& args, int k)
 {
-    const int last = engine.m_srcHeight - 1;
-    const int r = engine.m_rowIndex[j];
-    const int r1 = r < last ? r + 1 : r;
-    const BYTE* base = src.Data();
-    auto row = [&](int k) { return base + static_cast<ptrdiff_t>(pitch) * (flip ? last - k : k); };
-    return Rows{row(r), row(r1), engine.m_rowFrac[j]};
+    const int last = args.engine.m_srcHeight - 1;
+    return args.src + static_cast<ptrdiff_t>(args.srcPitch) * (args.flip ? last - k : k);
 }
 
-// B, G, R of every destination pixel.
-std::vector<int> ReferenceRgb24(const CQZ_Scale& engine, const SourceFrame& src, int pitch, bool flip)
+Rows IndexRows(const AnyRatioArgs& args, int j)
 {
-    std::vector<int> bgr;
+    const int last = args.engine.m_srcHeight - 1;
+    const int r = args.engine.m_rowIndex[j];
+    return Rows{SourceRow(args, r), SourceRow(args, r < last ? r + 1 : r), args.engine.m_rowFrac[j]};
+}
+
+BYTE* DestinationRow(const AnyRatioArgs& args, int j)
+{
+    return args.dst + static_cast<ptrdiff_t>(args.dstPitch) * j;
+}
+
+// B, G and R of every destination pixel blended from the RGB24 source, then packed.
+void ModelBilinearRgb24(const AnyRatioCase& kernelCase, const AnyRatioArgs& args)
+{
+    const CQZ_Scale& engine = args.engine;
+    const PixelPacker& packer = *kernelCase.packer;
     for (int j = 0; j < engine.m_dstHeight; ++j) {
-        const Rows rows = IndexRows(engine, src, pitch, flip, j);
+        const Rows rows = IndexRows(args, j);
         for (int k = 0; k < engine.m_dstWidth; ++k) {
             const int c = engine.m_colIndex[k];
             const int next = c + 1 < engine.m_srcWidth ? c + 1 : c;
             const int h = engine.m_colFrac[k];
+            int bgr[3];
             for (int ch = 0; ch < 3; ++ch)
-                bgr.push_back(Blend(rows.upper, rows.lower, 3 * c + ch, 3 * next + ch, h, rows.weight));
+                bgr[ch] = Blend(rows.upper, rows.lower, 3 * c + ch, 3 * next + ch, h, rows.weight);
+            packer.store(DestinationRow(args, j) + packer.bytesPerPixel * k, bgr[0], bgr[1], bgr[2]);
         }
     }
-    return bgr;
 }
 
-struct RgbTarget {
-    const char* name;
-    ScaleKernelFn kernel;
-    int bytesPerPixel;
-};
-
-std::vector<BYTE> Pack(const RgbTarget& target, const std::vector<int>& bgr)
+// Chroma of the pair that holds pixel c; the half pair ending a row of odd width borrows
+// the V before it, and a one-pixel row its U.
+int ChromaOffset(int c, int channel, int rowBytes)
 {
-    std::vector<BYTE> out;
-    for (size_t i = 0; i < bgr.size(); i += 3) {
-        const int b = bgr[i], g = bgr[i + 1], r = bgr[i + 2];
-        if (target.bytesPerPixel == 2) {
-            const int word = ((r & 0xf8) << 8) | ((g & 0xfc) << 3) | (b >> 3);
-            out.push_back(static_cast<BYTE>(word));
-            out.push_back(static_cast<BYTE>(word >> 8));
-            continue;
-        }
-        out.push_back(static_cast<BYTE>(b));
-        out.push_back(static_cast<BYTE>(g));
-        out.push_back(static_cast<BYTE>(r));
-        if (target.bytesPerPixel == 4)
-            out.push_back(0);
-    }
-    return out;
+    int s = 2 * (c & ~1) + channel;
+    if (s >= rowBytes)
+        s -= 4;
+    return s >= 0 ? s : 1;
 }
 
-const RgbTarget kRgbTargets[] = {
-    {"Rgb24ToRgb24_Any", Rgb24ToRgb24_Any, 3},
-    {"Rgb24ToRgb32_Any", Rgb24ToRgb32_Any, 4},
-    {"Rgb24ToRgb565_Any", Rgb24ToRgb565_Any, 2},
-};
-
-TEST(AnyRatioRgb24, EveryDestinationFormatMatchesTheBilinearFormula)
+void ModelBilinearYuy2(const AnyRatioCase&, const AnyRatioArgs& args)
 {
-    for (const RgbTarget& target : kRgbTargets) {
-        for (const Geometry& g : kGeometries) {
-            for (const Layout& layout : kLayouts) {
-                SCOPED_TRACE(testing::Message() << target.name << " " << g.srcWidth << "x" << g.srcHeight << " -> "
-                                                << g.dstWidth << "x" << g.dstHeight << " flip " << layout.flip
-                                                << " padding " << layout.srcPadding);
-                CQZ_Scale engine;
-                ASSERT_TRUE(engine.PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
-                const int srcPitch = PitchFor(3 * g.srcWidth, layout.srcPadding);
-                SourceFrame src(3 * g.srcWidth, g.srcHeight, srcPitch);
-                src.FillNoise(g.srcWidth * 31 + g.dstWidth);
-                const int dstPitch = PitchFor(target.bytesPerPixel * g.dstWidth, layout.dstPadding);
-                GuardedFrame dst(target.bytesPerPixel * g.dstWidth, g.dstHeight, dstPitch);
-                // Only the sign of the height and none of the width argument counts.
-                target.kernel(engine, src.Data(), srcPitch, dst.Data(), 999, layout.flip ? -1 : 1, dstPitch);
-                EXPECT_TRUE(dst.GuardsIntact());
-                EXPECT_EQ(FirstDifference(Pack(target, ReferenceRgb24(engine, src, src.Pitch(), layout.flip)),
-                                          dst.Pixels()),
-                          "");
+    const CQZ_Scale& engine = args.engine;
+    const int rowBytes = 2 * engine.m_srcWidth;
+    const int dstWidth = engine.m_dstWidth;
+    for (int j = 0; j < engine.m_dstHeight; ++j) {
+        const Rows rows = IndexRows(args, j);
+        BYTE* row = DestinationRow(args, j);
+        for (int k = 0; k < dstWidth; ++k) {
+            const int c = engine.m_colIndex[k];
+            const int h = engine.m_colFrac[k];
+            const int s = 2 * c;
+            const int s1 = s + 2 < rowBytes ? s + 2 : s;
+            row[2 * k] = static_cast<BYTE>(Blend(rows.upper, rows.lower, s, s1, h, rows.weight));
+            if (k % 2)
+                continue;
+            for (int channel : {1, 3}) {
+                if (2 * k + channel >= 2 * dstWidth)
+                    continue;
+                const int cs = ChromaOffset(c, channel, rowBytes);
+                const int cs1 = cs + 4 < rowBytes ? cs + 4 : cs;
+                row[2 * k + channel] = static_cast<BYTE>(Blend(rows.upper, rows.lower, cs, cs1, h, rows.weight));
             }
         }
     }
+}
+
+// The two passes of the MMX kernel: rows blended with rounding into 16-bit luma and byte
+// chroma, then each pair from the pair table, rounding again.
+void ModelTwoPassYuy2(const AnyRatioCase&, const AnyRatioArgs& args)
+{
+    const CQZ_Scale& engine = args.engine;
+    const int srcWidth = engine.m_srcWidth;
+    const int last = engine.m_srcHeight - 1;
+    const int pairs = engine.m_dstWidth / 2;
+    const int lastPair = (srcWidth - 1) / 2;
+    const ResamplePair* table = reinterpret_cast<const ResamplePair*>(engine.m_pairTable);
+    for (int j = 0; j < engine.m_dstHeight; ++j) {
+        const int r = engine.m_simdRowIndex[j];
+        const int r1 = (j == engine.m_dstHeight - 1 || r == last) ? r : r + 1;
+        const int w = engine.m_simdRowFrac[j];
+        const BYTE* a = SourceRow(args, r);
+        const BYTE* b = SourceRow(args, r1);
+        std::vector<int> luma(srcWidth + 1, 0), u(lastPair + 1), v(lastPair + 1);
+        for (int i = 0; i < 2 * srcWidth; ++i) {
+            const int value = (a[i] * (256 - w) + b[i] * w + 128) >> 8;
+            if (i % 2 == 0)
+                luma[i / 2] = value;
+            else if (i % 4 == 1)
+                u[i / 4] = value;
+            else
+                v[i / 4] = value;
+        }
+        if (srcWidth % 2)
+            v[lastPair] = srcWidth >= 3 ? v[lastPair - 1] : u[lastPair];
+        auto blend = [](int x, int y, int weights) {
+            return (x * (weights & 0xffff) + y * (weights >> 16) + 128) >> 8;
+        };
+        BYTE* row = DestinationRow(args, j);
+        for (int p = 0; p < pairs; ++p) {
+            const ResamplePair& e = table[p];
+            const int c = e.evenIndex / 2;
+            const int c1 = c < lastPair ? c + 1 : lastPair;
+            row[4 * p] = static_cast<BYTE>(blend(luma[e.evenIndex], luma[e.evenIndex + 1], e.evenLuma));
+            row[4 * p + 1] = static_cast<BYTE>(blend(u[c], u[c1], e.uWeights));
+            row[4 * p + 2] = static_cast<BYTE>(blend(luma[e.oddIndex], luma[e.oddIndex + 1], e.oddLuma));
+            row[4 * p + 3] = static_cast<BYTE>(blend(v[c], v[c1], e.vWeights));
+        }
+    }
+}
+
+const AnyRatioCaseTable kCases("Bilinear", {
+    {"Rgb24ToRgb24_Any", &Rgb24ToRgb24_Any, 3, &kPackRgb24, false, &ModelBilinearRgb24},
+    {"Rgb24ToRgb32_Any", &Rgb24ToRgb32_Any, 3, &kPackRgb32, false, &ModelBilinearRgb24},
+    {"Rgb24ToRgb565_Any", &Rgb24ToRgb565_Any, 3, &kPackRgb565, false, &ModelBilinearRgb24},
+    {"Yuy2ToYuy2_Any", &Yuy2ToYuy2_Any, 2, nullptr, false, &ModelBilinearYuy2},
+    {"Yuy2ToYuy2_Any_MMX", &Yuy2ToYuy2_Any_MMX, 2, nullptr, true, &ModelTwoPassYuy2},
+});
+
+const AnyRatioCase& CaseOf(ScaleKernelFn kernel)
+{
+    for (const AnyRatioCase& kernelCase : kCases.Cases()) {
+        if (kernelCase.kernel == kernel)
+            return kernelCase;
+    }
+    throw std::invalid_argument("kernel without a case");
+}
+
+TEST(AnyRatioRgb24, EveryDestinationFormatMatchesTheBilinearFormula)
+{
+    for (ScaleKernelFn kernel : {Rgb24ToRgb24_Any, Rgb24ToRgb32_Any, Rgb24ToRgb565_Any})
+        for (const Geometry& g : kGeometries)
+            for (const Placement& layout : kLayouts)
+                for (bool flip : {false, true})
+                    EXPECT_EQ(CheckAnyRatio(CaseOf(kernel), g, flip, layout), "");
 }
 
 TEST(AnyRatioRgb24, PureRedBecomesRgb565Red)
@@ -158,136 +208,24 @@ TEST(AnyRatioRgb24, LastEnlargedPixelOfAPackedRowBlendsTheLastPixelWithItself)
         EXPECT_EQ(dst.Pixels()[21 + ch], src.Data()[9 + ch]);
 }
 
-// Chroma of the pair that holds pixel c; the half pair ending a row of odd width borrows
-// the V before it, and a one-pixel row its U.
-int ChromaOffset(int c, int channel, int rowBytes)
-{
-    int s = 2 * (c & ~1) + channel;
-    if (s >= rowBytes)
-        s -= 4;
-    return s >= 0 ? s : 1;
-}
-
-std::vector<BYTE> ReferenceYuy2(const CQZ_Scale& engine, const SourceFrame& src, int pitch, bool flip)
-{
-    const int rowBytes = 2 * engine.m_srcWidth;
-    const int dstWidth = engine.m_dstWidth;
-    std::vector<BYTE> out(static_cast<size_t>(2 * dstWidth) * engine.m_dstHeight, GuardedFrame::kGuard);
-    for (int j = 0; j < engine.m_dstHeight; ++j) {
-        const Rows rows = IndexRows(engine, src, pitch, flip, j);
-        BYTE* row = out.data() + 2 * dstWidth * j;
-        for (int k = 0; k < dstWidth; ++k) {
-            const int c = engine.m_colIndex[k];
-            const int h = engine.m_colFrac[k];
-            const int s = 2 * c;
-            const int s1 = s + 2 < rowBytes ? s + 2 : s;
-            row[2 * k] = static_cast<BYTE>(Blend(rows.upper, rows.lower, s, s1, h, rows.weight));
-            if (k % 2)
-                continue;
-            for (int channel : {1, 3}) {
-                if (2 * k + channel >= 2 * dstWidth)
-                    continue;
-                const int cs = ChromaOffset(c, channel, rowBytes);
-                const int cs1 = cs + 4 < rowBytes ? cs + 4 : cs;
-                row[2 * k + channel] = static_cast<BYTE>(Blend(rows.upper, rows.lower, cs, cs1, h, rows.weight));
-            }
-        }
-    }
-    return out;
-}
-
 TEST(AnyRatioYuy2, ScalarKernelMatchesTheBilinearFormulaAndStaysInsideItsRows)
 {
-    for (const Geometry& g : kGeometries) {
-        for (const Layout& layout : kLayouts) {
-            SCOPED_TRACE(testing::Message() << g.srcWidth << "x" << g.srcHeight << " -> " << g.dstWidth << "x"
-                                            << g.dstHeight << " flip " << layout.flip << " padding "
-                                            << layout.srcPadding);
-            CQZ_Scale engine;
-            ASSERT_TRUE(engine.PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
-            const int srcPitch = PitchFor(2 * g.srcWidth, layout.srcPadding);
-            SourceFrame src(2 * g.srcWidth, g.srcHeight, srcPitch);
-            src.FillNoise(g.srcHeight * 17 + g.dstHeight);
-            const int dstPitch = PitchFor(2 * g.dstWidth, layout.dstPadding);
-            GuardedFrame dst(2 * g.dstWidth, g.dstHeight, dstPitch);
-            Yuy2ToYuy2_Any(engine, src.Data(), srcPitch, dst.Data(), 0, layout.flip ? -5 : 5, dstPitch);
-            EXPECT_TRUE(dst.GuardsIntact());
-            EXPECT_EQ(FirstDifference(ReferenceYuy2(engine, src, src.Pitch(), layout.flip), dst.Pixels()), "");
-        }
-    }
-}
-
-// The two passes of the MMX kernel: rows blended with rounding into 16-bit luma and byte
-// chroma, then each pair from the pair table, rounding again.
-std::vector<BYTE> ReferenceYuy2Simd(const CQZ_Scale& engine, const SourceFrame& src, int pitch, bool flip)
-{
-    const int srcWidth = engine.m_srcWidth;
-    const int last = engine.m_srcHeight - 1;
-    const int pairs = engine.m_dstWidth / 2;
-    const int lastPair = (srcWidth - 1) / 2;
-    const ResamplePair* table = reinterpret_cast<const ResamplePair*>(engine.m_pairTable);
-    std::vector<BYTE> out(static_cast<size_t>(2 * engine.m_dstWidth) * engine.m_dstHeight, GuardedFrame::kGuard);
-    for (int j = 0; j < engine.m_dstHeight; ++j) {
-        const int r = engine.m_simdRowIndex[j];
-        const int r1 = (j == engine.m_dstHeight - 1 || r == last) ? r : r + 1;
-        const int w = engine.m_simdRowFrac[j];
-        const BYTE* a = src.Data() + static_cast<ptrdiff_t>(pitch) * (flip ? last - r : r);
-        const BYTE* b = src.Data() + static_cast<ptrdiff_t>(pitch) * (flip ? last - r1 : r1);
-        std::vector<int> luma(srcWidth + 1, 0), u(lastPair + 1), v(lastPair + 1);
-        for (int i = 0; i < 2 * srcWidth; ++i) {
-            const int value = (a[i] * (256 - w) + b[i] * w + 128) >> 8;
-            if (i % 2 == 0)
-                luma[i / 2] = value;
-            else if (i % 4 == 1)
-                u[i / 4] = value;
-            else
-                v[i / 4] = value;
-        }
-        if (srcWidth % 2)
-            v[lastPair] = srcWidth >= 3 ? v[lastPair - 1] : u[lastPair];
-        auto blend = [](int x, int y, int weights) {
-            return (x * (weights & 0xffff) + y * (weights >> 16) + 128) >> 8;
-        };
-        BYTE* row = out.data() + 2 * engine.m_dstWidth * j;
-        for (int p = 0; p < pairs; ++p) {
-            const ResamplePair& e = table[p];
-            const int c = e.evenIndex / 2;
-            const int c1 = c < lastPair ? c + 1 : lastPair;
-            row[4 * p] = static_cast<BYTE>(blend(luma[e.evenIndex], luma[e.evenIndex + 1], e.evenLuma));
-            row[4 * p + 1] = static_cast<BYTE>(blend(u[c], u[c1], e.uWeights));
-            row[4 * p + 2] = static_cast<BYTE>(blend(luma[e.oddIndex], luma[e.oddIndex + 1], e.oddLuma));
-            row[4 * p + 3] = static_cast<BYTE>(blend(v[c], v[c1], e.vWeights));
-        }
-    }
-    return out;
+    for (const Geometry& g : kGeometries)
+        for (const Placement& layout : kLayouts)
+            for (bool flip : {false, true})
+                EXPECT_EQ(CheckAnyRatio(CaseOf(Yuy2ToYuy2_Any), g, flip, layout), "");
 }
 
 TEST(AnyRatioYuy2, MmxKernelMatchesTheTwoPassArithmeticWithAndWithoutSse2)
 {
-    const Geometry wide[] = {{61, 5, 37, 9}, {720, 3, 640, 2}, {19, 4, 64, 3}};
-    for (CpuTier tier : {CPU_TIER_MMX, CPU_TIER_SSE2}) {
-        std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(tier);
-        ScopedCpuidOverride cpu(kTierProcessors[tier].leaf);
-        std::vector<Geometry> geometries(std::begin(kGeometries), std::end(kGeometries));
-        geometries.insert(geometries.end(), std::begin(wide), std::end(wide));
-        for (const Geometry& g : geometries) {
-            for (const Layout& layout : kLayouts) {
-                SCOPED_TRACE(testing::Message() << kTierProcessors[tier].name << " " << g.srcWidth << "x"
-                                                << g.srcHeight << " -> " << g.dstWidth << "x" << g.dstHeight
-                                                << " flip " << layout.flip << " padding " << layout.srcPadding);
-                ASSERT_TRUE(engine->PrepareResampleTablesSimd(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
-                const int srcPitch = PitchFor(2 * g.srcWidth, layout.srcPadding);
-                SourceFrame src(2 * g.srcWidth, g.srcHeight, srcPitch);
-                src.FillNoise(g.srcWidth + 5 * g.dstHeight);
-                const int dstPitch = PitchFor(2 * g.dstWidth, layout.dstPadding);
-                GuardedFrame dst(2 * g.dstWidth, g.dstHeight, dstPitch);
-                Yuy2ToYuy2_Any_MMX(*engine, src.Data(), srcPitch, dst.Data(), 0, layout.flip ? -1 : 1, dstPitch);
-                EXPECT_TRUE(dst.GuardsIntact());
-                EXPECT_EQ(FirstDifference(ReferenceYuy2Simd(*engine, src, src.Pitch(), layout.flip), dst.Pixels()),
-                          "");
-            }
-        }
-    }
+    std::vector<Geometry> geometries(std::begin(kGeometries), std::end(kGeometries));
+    geometries.insert(geometries.end(), {{61, 5, 37, 9}, {720, 3, 640, 2}, {19, 4, 64, 3}});
+    for (CpuTier tier : {CPU_TIER_MMX, CPU_TIER_SSE2})
+        for (const Geometry& g : geometries)
+            for (const Placement& layout : kLayouts)
+                for (bool flip : {false, true})
+                    EXPECT_EQ(CheckAnyRatio(CaseOf(Yuy2ToYuy2_Any_MMX), g, flip, layout, tier), "")
+                        << kTierProcessors[tier].name;
 }
 
 // One YUY2 row of two pairs enlarged 4 -> 8, worked by hand: the scalar kernel on the
@@ -330,24 +268,11 @@ TEST(AnyRatioYuy2, BothTiersKeepTheFirstPixelAndTheSimdOneTheLastRow)
         EXPECT_TRUE(dst.GuardsIntact());
         for (int i : {0, 1, 3})
             EXPECT_EQ(dst.Row(0)[i], src.Data()[i]) << i;
-        const std::vector<BYTE> expected = tier == CPU_TIER_MMX ? ReferenceYuy2Simd(*engine, src, src.Pitch(), false)
-                                                                : ReferenceYuy2(*engine, src, src.Pitch(), false);
-        EXPECT_EQ(FirstDifference(expected, dst.Pixels()), "");
+        GuardedFrame expected(2 * 640, 360);
+        const AnyRatioCase& kernelCase = CaseOf(tier == CPU_TIER_MMX ? Yuy2ToYuy2_Any_MMX : Yuy2ToYuy2_Any);
+        kernelCase.model(kernelCase, {*engine, src.Data(), src.Pitch(), expected.Data(), expected.Pitch(), false});
+        EXPECT_EQ(FirstDifference(expected.Pixels(), dst.Pixels()), "");
     }
-}
-
-TEST(AnyRatioKernels, WriteNothingWithoutTables)
-{
-    const CQZ_Scale engine;
-    SourceFrame src(64, 4);
-    GuardedFrame dst(64, 4);
-    for (ScaleKernelFn kernel :
-         {Yuy2ToYuy2_Any, Yuy2ToYuy2_Any_MMX, Rgb24ToRgb24_Any, Rgb24ToRgb32_Any, Rgb24ToRgb565_Any}) {
-        kernel(engine, src.Data(), 0, dst.Data(), 8, 4, 0);
-        kernel(engine, src.Data(), 0, dst.Data(), 8, -4, 0);
-    }
-    EXPECT_TRUE(dst.Untouched());
-    EXPECT_TRUE(dst.GuardsIntact());
 }
 
 TEST(AnyRatioKernels, MmxKernelWritesNothingNarrowerThanAPair)

@@ -102,8 +102,7 @@ bool IsRegistered(const std::string& name)
 }
 
 // What the map puts in a row's cell: the kernel of the last enabled tier that has one.
-// Kernels of families not built yet are not registered: their cells keep the tier below,
-// or NullKernel.
+// A map kernel that no family registers leaves its cell to the tier below, or to NullKernel.
 std::string ExpectedKernel(const MapRow& row, int mode, const bool (&tiers)[CPU_TIER_COUNT])
 {
     std::string expected = "NullKernel";

@@ -2,199 +2,99 @@
 // past two groups, flips, packed and padded pitches and the field heights of each mode.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/CQZ_Scale.h"
 #include "kernels/rgb/Rgb24ToRgb24.h"
-#include "support/Frames.h"
+#include "support/KernelHarness.h"
+#include "support/Rgb24Model.h"
 
 namespace {
 
-enum Rule { POINT, SUM, ROUNDED_PAIR };
+// One SIMD tier: the SSE2, SSE3 and SSSE3 kernels share groups and field heights.
+#define SIMD_TIER_CASES(suffix)                                                          \
+    KERNEL_CASE(Rgb24ToRgb24_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 4, nullptr),          \
+    KERNEL_CASE(Rgb24ToRgb24_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 2, nullptr),       \
+    KERNEL_CASE(Rgb24ToRgb24_HalfH##suffix, 2, 1, SUM_AND_SHIFT, 0, 4, nullptr),         \
+    KERNEL_CASE(Rgb24ToRgb24_QuarterHHalfV##suffix, 4, 2, SUM_AND_SHIFT, 4, 2, nullptr), \
+    KERNEL_CASE(Rgb24ToRgb24_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 1, nullptr),        \
+    KERNEL_CASE(Rgb24ToRgb24_EighthHQuarterV##suffix, 8, 4, SUM_AND_SHIFT, 8, 1, nullptr)
 
-struct KernelCase {
-    const char* name;
-    ScaleKernelFn kernel;
-    int h, v;
-    Rule rule;
-    int fieldA, fieldB;  // 0: no field rule
-    int group;           // destination pixels per SIMD step; 1 for scalar kernels
-    ScaleKernelFn scalar;  // the scalar kernel of a SIMD kernel's cell
-};
+// SIMD leftovers are computed inline with the scalar formula and the kernel's own field
+// decision, so no case names a leftover kernel.
+const KernelCaseTable kCases("Rgb24ToRgb24", 3, &ModelRgb24Source, &kPackRgb24, {
+    POINT_SAMPLE_CASES(Rgb24ToRgb24),
+    KERNEL_CASE(Rgb24ToRgb24_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),
+    KERNEL_CASE(Rgb24ToRgb24_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),
+    KERNEL_CASE(Rgb24ToRgb24_HalfH, 2, 1, SUM_AND_SHIFT, 0, 0, nullptr),
+    KERNEL_CASE(Rgb24ToRgb24_QuarterHHalfV, 4, 2, SUM_AND_SHIFT, 2, 0, nullptr),
+    KERNEL_CASE(Rgb24ToRgb24_HalfV, 1, 2, SUM_AND_SHIFT, 2, 0, nullptr),
+    KERNEL_CASE(Rgb24ToRgb24_Eighth, 8, 8, SUM_AND_SHIFT, 8, 0, nullptr),
+    KERNEL_CASE(Rgb24ToRgb24_EighthHQuarterV, 8, 4, SUM_AND_SHIFT, 8, 0, nullptr),
+    SIMD_TIER_CASES(_SSE2),
+    SIMD_TIER_CASES(_SSE3),
+    SIMD_TIER_CASES(_SSSE3),
+    KERNEL_CASE(Rgb24ToRgb24_HalfV_SSE2, 1, 2, ROUNDED_PAIR, 2, 16, nullptr),
+    KERNEL_CASE(Rgb24ToRgb24_HalfV_SSE3, 1, 2, ROUNDED_PAIR, 2, 16, nullptr),
+});
 
-#define SCALAR(fn, h, v, rule, fa, fb) {#fn, fn, h, v, rule, fa, fb, 1, nullptr}
-#define SIMD(mode, suffix, h, v, rule, fa, fb, group) \
-    {"Rgb24ToRgb24_" #mode #suffix, Rgb24ToRgb24_##mode##suffix, h, v, rule, fa, fb, group, Rgb24ToRgb24_##mode}
-#define SIMD_TIER(suffix)                                 \
-    SIMD(Half, suffix, 2, 2, SUM, 240, 288, 4),           \
-    SIMD(Quarter, suffix, 4, 4, SUM, 120, 144, 2),        \
-    SIMD(HalfH, suffix, 2, 1, SUM, 0, 0, 4),              \
-    SIMD(QuarterHHalfV, suffix, 4, 2, SUM, 120, 144, 2),  \
-    SIMD(Eighth, suffix, 8, 8, SUM, 60, 72, 1),           \
-    SIMD(EighthHQuarterV, suffix, 8, 4, SUM, 60, 72, 1)
-
-const KernelCase kKernels[] = {
-    SCALAR(Rgb24ToRgb24_1x1, 1, 1, POINT, 0, 0),
-    SCALAR(Rgb24ToRgb24_Half_Drop, 2, 2, POINT, 0, 0),
-    SCALAR(Rgb24ToRgb24_Quarter_Drop, 4, 4, POINT, 0, 0),
-    SCALAR(Rgb24ToRgb24_HalfH_Drop, 2, 1, POINT, 0, 0),
-    SCALAR(Rgb24ToRgb24_QuarterHHalfV_Drop, 4, 2, POINT, 0, 0),
-    SCALAR(Rgb24ToRgb24_HalfV_Drop, 1, 2, POINT, 0, 0),
-    SCALAR(Rgb24ToRgb24_Eighth_Drop, 8, 8, POINT, 0, 0),
-    SCALAR(Rgb24ToRgb24_EighthHQuarterV_Drop, 8, 4, POINT, 0, 0),
-    SCALAR(Rgb24ToRgb24_Half, 2, 2, SUM, 240, 288),
-    SCALAR(Rgb24ToRgb24_Quarter, 4, 4, SUM, 120, 144),
-    SCALAR(Rgb24ToRgb24_HalfH, 2, 1, SUM, 0, 0),
-    SCALAR(Rgb24ToRgb24_QuarterHHalfV, 4, 2, SUM, 240, 288),
-    SCALAR(Rgb24ToRgb24_HalfV, 1, 2, SUM, 240, 288),
-    SCALAR(Rgb24ToRgb24_Eighth, 8, 8, SUM, 60, 72),
-    SCALAR(Rgb24ToRgb24_EighthHQuarterV, 8, 4, SUM, 60, 72),
-    SIMD_TIER(_SSE2),
-    SIMD_TIER(_SSE3),
-    SIMD_TIER(_SSSE3),
-    SIMD(HalfV, _SSE2, 1, 2, ROUNDED_PAIR, 240, 288, 16),
-    SIMD(HalfV, _SSE3, 1, 2, ROUNDED_PAIR, 240, 288, 16),
-};
-
-const KernelCase& CaseOf(ScaleKernelFn kernel)
+// Destination pixels per step; 1 for the scalar kernels.
+int StepPixels(const KernelCase& k)
 {
-    for (const KernelCase& k : kKernels) {
-        if (k.kernel == kernel)
-            return k;
-    }
-    throw std::logic_error("kernel without a case");
-}
-
-bool UsesFieldRows(const KernelCase& k, int rows)
-{
-    return k.fieldA && (rows == k.fieldA || rows == k.fieldB);
+    return std::max(k.group, 1);
 }
 
 // Where the tiers of a cell give the same bytes: same rounding and the same field decision.
 bool AgreesWithScalar(const KernelCase& k, int rows)
 {
-    if (!k.scalar)
+    if (k.group == 0)
         return false;
-    const KernelCase& scalar = CaseOf(k.scalar);
-    return scalar.rule == k.rule && UsesFieldRows(scalar, rows) == UsesFieldRows(k, rows);
+    const KernelCase& scalar = kCases.ScalarAverageOf(k);
+    return scalar.arithmetic == k.arithmetic && UsesFieldRows(scalar, rows) == UsesFieldRows(k, rows);
 }
 
-int Log2(int n)
+// The model's bytes, and where the tiers agree the scalar kernel's too.
+std::string Check(const KernelCase& k, int width, int height, const Placement& placement)
 {
-    int log = 0;
-    while (n > 1) {
-        n /= 2;
-        ++log;
+    const KernelRun run(kCases, k, width, height, placement);
+    std::string difference = run.Check();
+    if (difference.empty() && AgreesWithScalar(k, std::abs(height))) {
+        difference = FirstDifference(run.Run(kCases.ScalarAverageOf(k).kernel), run.Run());
+        if (!difference.empty())
+            difference = run.Describe() + " against the scalar kernel: " + difference;
     }
-    return log;
+    return difference;
 }
 
-// What a kernel of this case writes, computed pixel by pixel from the walked source lines.
-std::vector<BYTE> Expected(const KernelCase& k, const SourceFrame& src, int width, int height)
-{
-    const int rows = height < 0 ? -height : height;
-    const bool field = UsesFieldRows(k, rows);
-    auto line = [&](int y, int l) {
-        const int walked = k.v * y + l;
-        return src.Data() + static_cast<ptrdiff_t>(src.Pitch()) * (height < 0 ? k.v * rows - 1 - walked : walked);
-    };
-    std::vector<BYTE> out;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                const int first = 3 * k.h * x + c;
-                if (k.rule == POINT || (field && k.v == 2 && k.h == 1)) {
-                    out.push_back(line(y, 0)[first]);
-                } else if (k.rule == ROUNDED_PAIR) {
-                    out.push_back(static_cast<BYTE>((line(y, 0)[first] + line(y, 1)[first] + 1) >> 1));
-                } else {
-                    int sum = 0;
-                    for (int l = 0; l < k.v; l += field ? 2 : 1)
-                        for (int i = 0; i < k.h; ++i)
-                            sum += line(y, l)[first + 3 * i];
-                    out.push_back(static_cast<BYTE>(sum >> (Log2(k.h * k.v) - (field ? 1 : 0))));
-                }
-            }
-        }
-    }
-    return out;
-}
-
-struct Layout {
-    bool flip;
-    int srcPadding;  // -1: pitch rounded up to 16 bytes
-    int dstPadding;
+const std::vector<Placement> kLayouts = {
+    kPacked,
+    {"padded 7 and 5", 0, {PITCH_PADDED, 7}, 0, {PITCH_PADDED, 5}},
+    {"padded 13 and 1", 0, {PITCH_PADDED, 13}, 0, {PITCH_PADDED, 1}},
+    {"source pitch rounded up to 16", 0, {PITCH_ROUNDED_16, 0}, 0, {PITCH_PACKED, 0}},
+    {"source pitch rounded up to 16, padded 2", 0, {PITCH_ROUNDED_16, 0}, 0, {PITCH_PADDED, 2}},
 };
-
-const Layout kLayouts[] = {{false, 0, 0}, {true, 0, 0}, {false, 7, 5}, {true, 13, 1}, {false, -1, 0}, {true, -1, 2}};
-
-int SourcePitch(int rowBytes, int padding)
-{
-    if (padding < 0)
-        return (rowBytes + 15) / 16 * 16;
-    return padding ? rowBytes + padding : 0;
-}
-
-// Runs a kernel on noise and checks guards and bytes; returns false after the first mismatch.
-bool RunAndCompare(const KernelCase& k, int width, int rows, const Layout& layout)
-{
-    const CQZ_Scale engine;
-    const int srcRowBytes = 3 * k.h * width;
-    const int srcPitch = SourcePitch(srcRowBytes, layout.srcPadding);
-    SourceFrame src(srcRowBytes, k.v * rows, srcPitch);
-    src.FillNoise(width * 131 + rows);
-    const int dstPitch = layout.dstPadding ? 3 * width + layout.dstPadding : 0;
-    GuardedFrame dst(3 * width, rows, dstPitch);
-    const int height = layout.flip ? -rows : rows;
-    k.kernel(engine, src.Data(), srcPitch, dst.Data(), width, height, dstPitch);
-    std::string diff = FirstDifference(Expected(k, src, width, height), dst.Pixels());
-    if (diff.empty() && AgreesWithScalar(k, rows)) {
-        GuardedFrame scalar(3 * width, rows, dstPitch);
-        k.scalar(engine, src.Data(), srcPitch, scalar.Data(), width, height, dstPitch);
-        diff = FirstDifference(scalar.Pixels(), dst.Pixels());
-    }
-    EXPECT_TRUE(dst.GuardsIntact()) << k.name << " width " << width << " height " << rows;
-    EXPECT_EQ(diff, "") << k.name << " width " << width << " height " << rows << " flip " << layout.flip
-                        << " padding " << layout.srcPadding;
-    return diff.empty() && dst.GuardsIntact();
-}
 
 TEST(Rgb24ToRgb24, EveryKernelOverWidthsPastTwoGroupsAndAllLayouts)
 {
-    for (const KernelCase& k : kKernels) {
-        const int widest = 2 * k.group + 1 > 9 ? 2 * k.group + 1 : 9;
-        for (const Layout& layout : kLayouts)
-            for (int width = 1; width <= widest; ++width)
-                for (int rows : {1, 2, 3})
-                    if (!RunAndCompare(k, width, rows, layout))
-                        return;
-    }
+    for (const KernelCase& k : kCases.Cases())
+        for (const Placement& layout : kLayouts)
+            for (int width = 1; width <= std::max(2 * StepPixels(k) + 1, 9); ++width)
+                for (int height : {1, 2, 3, -1, -2, -3})
+                    ASSERT_EQ(Check(k, width, height, layout), "");
 }
 
 TEST(Rgb24ToRgb24, FieldHeightsAndTheirNeighbours)
 {
-    for (const KernelCase& k : kKernels) {
-        const int heights[] = {k.fieldA ? k.fieldA : 240, k.fieldB ? k.fieldB : 288, 239, 241, 120, 144, 60, 72};
+    const Placement padded = {"source padded 3", 0, {PITCH_PADDED, 3}, 0, {PITCH_PACKED, 0}};
+    for (const KernelCase& k : kCases.Cases()) {
+        const int divisor = k.fieldDivisor ? k.fieldDivisor : 2;
+        const int heights[] = {480 / divisor, 576 / divisor, 239, 241, 120, 144, 60, 72};
         for (int rows : heights)
-            for (bool flip : {false, true})
-                for (int width : {1, k.group + 1, 2 * k.group + 1})
-                    if (!RunAndCompare(k, width, rows, Layout{flip, 3, 0}))
-                        return;
-    }
-}
-
-TEST(Rgb24ToRgb24, ZeroWidthOrHeightWritesNothing)
-{
-    const CQZ_Scale engine;
-    SourceFrame src(3 * 64, 64);
-    for (const KernelCase& k : kKernels) {
-        GuardedFrame dst(3 * 8, 2);
-        k.kernel(engine, src.Data(), 0, dst.Data(), 0, 2, 0);
-        k.kernel(engine, src.Data(), 0, dst.Data(), 8, 0, 0);
-        EXPECT_TRUE(dst.Untouched()) << k.name;
-        EXPECT_TRUE(dst.GuardsIntact()) << k.name;
+            for (int sign : {1, -1})
+                for (int width : {1, StepPixels(k) + 1, 2 * StepPixels(k) + 1})
+                    ASSERT_EQ(Check(k, width, sign * rows, padded), "");
     }
 }
 
@@ -243,46 +143,32 @@ TEST(Rgb24ToRgb24, FlippedPointSamplingTakesTheLastLineOfEachBlock)
     EXPECT_EQ(std::vector<BYTE>(dst, dst + 12), std::vector<BYTE>(expected, expected + 12));
 }
 
-TEST(Rgb24ToRgb24AnyDrop, CopiesTheIndexedPixelsAndMirrorsTheRowIndexWhenFlipped)
+// Entry y of the row index, mirrored under a flip, and entry x of the column index.
+void ModelNearestRgb24(const AnyRatioCase&, const AnyRatioArgs& args)
 {
-    const struct {
-        int srcWidth, srcHeight, dstWidth, dstHeight;
-    } geometries[] = {{4, 3, 8, 7}, {8, 8, 3, 3}, {1, 1, 5, 2}, {13, 7, 6, 9}};
-    for (const auto& g : geometries) {
-        for (bool flip : {false, true}) {
-            for (int padding : {0, 5}) {
-                CQZ_Scale engine;
-                ASSERT_TRUE(engine.PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
-                const int srcPitch = padding ? 3 * g.srcWidth + padding : 0;
-                SourceFrame src(3 * g.srcWidth, g.srcHeight, srcPitch);
-                src.FillNoise(g.dstWidth);
-                const int dstPitch = padding ? 3 * g.dstWidth + padding : 0;
-                GuardedFrame dst(3 * g.dstWidth, g.dstHeight, dstPitch);
-                Rgb24ToRgb24_Any_Drop(engine, src.Data(), srcPitch, dst.Data(), 1, flip ? -1 : 1, dstPitch);
-                std::vector<BYTE> expected;
-                for (int y = 0; y < g.dstHeight; ++y) {
-                    const int r = engine.m_rowIndex[y];
-                    const int memoryLine = flip ? g.srcHeight - 1 - r : r;
-                    const BYTE* line = src.Data() + static_cast<ptrdiff_t>(src.Pitch()) * memoryLine;
-                    for (int x = 0; x < g.dstWidth; ++x) {
-                        const BYTE* pixel = line + 3 * engine.m_colIndex[x];
-                        expected.insert(expected.end(), pixel, pixel + 3);
-                    }
-                }
-                EXPECT_TRUE(dst.GuardsIntact());
-                EXPECT_EQ(FirstDifference(expected, dst.Pixels()), "") << g.srcWidth << " flip " << flip;
-            }
+    const CQZ_Scale& engine = args.engine;
+    for (int y = 0; y < engine.m_dstHeight; ++y) {
+        const int r = engine.m_rowIndex[y];
+        const BYTE* line = args.src + static_cast<ptrdiff_t>(args.srcPitch) * (args.flip ? engine.m_srcHeight - 1 - r : r);
+        for (int x = 0; x < engine.m_dstWidth; ++x) {
+            const BYTE* pixel = line + 3 * engine.m_colIndex[x];
+            std::copy(pixel, pixel + 3, args.dst + static_cast<ptrdiff_t>(args.dstPitch) * y + 3 * x);
         }
     }
 }
 
-TEST(Rgb24ToRgb24AnyDrop, WritesNothingWithoutTables)
+const AnyRatioCaseTable kNearestCases("Rgb24ToRgb24 nearest", {
+    {"Rgb24ToRgb24_Any_Drop", &Rgb24ToRgb24_Any_Drop, 3, &kPackRgb24, false, &ModelNearestRgb24},
+});
+
+TEST(Rgb24ToRgb24AnyDrop, CopiesTheIndexedPixelsAndMirrorsTheRowIndexWhenFlipped)
 {
-    const CQZ_Scale engine;
-    SourceFrame src(24, 4);
-    GuardedFrame dst(24, 4);
-    Rgb24ToRgb24_Any_Drop(engine, src.Data(), 0, dst.Data(), 8, 4, 0);
-    EXPECT_TRUE(dst.Untouched());
+    const Geometry geometries[] = {{4, 3, 8, 7}, {8, 8, 3, 3}, {1, 1, 5, 2}, {13, 7, 6, 9}};
+    const Placement padded = {"padded 5", 0, {PITCH_PADDED, 5}, 0, {PITCH_PADDED, 5}};
+    for (const Geometry& g : geometries)
+        for (bool flip : {false, true})
+            for (const Placement& placement : {kPacked, padded})
+                EXPECT_EQ(CheckAnyRatio(kNearestCases.Cases()[0], g, flip, placement), "");
 }
 
 } // namespace

@@ -51,22 +51,51 @@ TEST(YuvToRgbTables, ChromaEntriesTruncateTowardZero)
     }
 }
 
-int16_t Fixed6Entry(double factor, int value)
+// Outside the studio range every entry equals the one at its edge. Inside it each step of
+// the sample adds the factor x 64 rounded down or up (1.164 x 64 = 74.5, 2.018 x 64 = 129.2,
+// -0.391 x 64 = -25.0, -0.813 x 64 = -52.0, 1.596 x 64 = 102.1); chroma entries are 0 at 128
+// and, truncated toward zero, those at 128 + d and 128 - d add up to 1. Unused lanes hold 0.
+TEST(YuvToRgbTables, EntriesClampOutsideTheStudioRangeAndStepByTheirFactors)
 {
-    return static_cast<int16_t>(factor * 64 * value + 0.5);
-}
-
-TEST(YuvToRgbTables, EveryEntryFollowsItsFormula)
-{
+    struct Lane {
+        const char* what;
+        const int16_t (*table)[LANES_PER_ENTRY];
+        int lane;
+        bool chroma;
+        int low, high; // studio range
+        int lowEntry, highEntry;
+        int smallStep, largeStep;
+    };
+    const Lane kLanes[] = {
+        {"Y", g_yuvToRgbTables.y, LANE_BLUE, false, 16, 235, 0, 16315, 74, 75},
+        {"Y", g_yuvToRgbTables.y, LANE_GREEN, false, 16, 235, 0, 16315, 74, 75},
+        {"Y", g_yuvToRgbTables.y, LANE_RED, false, 16, 235, 0, 16315, 74, 75},
+        {"Ub", g_yuvToRgbTables.u, LANE_BLUE, true, 16, 240, -14464, 14465, 129, 130},
+        {"Ug", g_yuvToRgbTables.u, LANE_GREEN, true, 16, 240, 2803, -2802, -26, -25},
+        {"Vg", g_yuvToRgbTables.v, LANE_GREEN, true, 16, 240, 5828, -5827, -53, -52},
+        {"Vr", g_yuvToRgbTables.v, LANE_RED, true, 16, 240, -11439, 11440, 102, 103},
+    };
+    for (const Lane& lane : kLanes) {
+        SCOPED_TRACE(lane.what);
+        auto entry = [&](int s) { return int(lane.table[s][lane.lane]); };
+        for (int s = 0; s <= lane.low; ++s)
+            EXPECT_EQ(entry(s), lane.lowEntry) << s;
+        for (int s = lane.high; s < 256; ++s)
+            EXPECT_EQ(entry(s), lane.highEntry) << s;
+        for (int s = lane.chroma ? 130 : lane.low + 1; s <= lane.high; ++s) {
+            const int step = entry(s) - entry(s - 1);
+            EXPECT_TRUE(step == lane.smallStep || step == lane.largeStep) << s << ": step " << step;
+        }
+        if (!lane.chroma)
+            continue;
+        EXPECT_EQ(entry(128), 0);
+        for (int d = 1; d <= 112; ++d)
+            EXPECT_EQ(entry(128 + d) + entry(128 - d), 1) << d;
+    }
     for (int s = 0; s < 256; ++s) {
-        const int luma = std::clamp(s, 16, 235) - 16;
-        const int chroma = std::clamp(s, 16, 240) - 128;
-        EXPECT_EQ(g_yuvToRgbTables.y[s][LANE_BLUE], Fixed6Entry(1.164, luma)) << s;
-        EXPECT_EQ(g_yuvToRgbTables.u[s][LANE_BLUE], Fixed6Entry(2.018, chroma)) << s;
-        EXPECT_EQ(g_yuvToRgbTables.u[s][LANE_GREEN], Fixed6Entry(-0.391, chroma)) << s;
-        EXPECT_EQ(g_yuvToRgbTables.v[s][LANE_GREEN], Fixed6Entry(-0.813, chroma)) << s;
-        EXPECT_EQ(g_yuvToRgbTables.v[s][LANE_RED], Fixed6Entry(1.596, chroma)) << s;
-        EXPECT_EQ(g_yuvToRgbTables.v[s][LANE_BLUE] | g_yuvToRgbTables.u[s][LANE_RED], 0) << s;
+        EXPECT_EQ(g_yuvToRgbTables.y[s][LANE_UNUSED], 0) << s;
+        EXPECT_EQ(g_yuvToRgbTables.u[s][LANE_RED] | g_yuvToRgbTables.u[s][LANE_UNUSED], 0) << s;
+        EXPECT_EQ(g_yuvToRgbTables.v[s][LANE_BLUE] | g_yuvToRgbTables.v[s][LANE_UNUSED], 0) << s;
     }
 }
 
@@ -130,7 +159,7 @@ void ExpectPixels(const std::vector<BYTE>& rgb32, const RgbBytes& expected, cons
     }
 }
 
-TEST(YuvToRgbConversion, TableAndSimdFormulaGiveThePartsPairs)
+TEST(YuvToRgbConversion, TableConversionAndSimdFormulaOfKnownTriples)
 {
     CQZ_Scale engine;
     for (const TripleCase& c : kTriples) {

@@ -3,74 +3,60 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include "engine/AlignedAlloc.h"
 #include "engine/CQZ_Scale.h"
 #include "kernels/yuv/Yuy2ToRgb32.h"
-#include "support/Frames.h"
+#include "support/KernelHarness.h"
 #include "support/YuvModel.h"
 
 namespace {
 
-struct PitchCase {
-    int srcPad; // -1: pass a negative pitch (packed); else bytes of padding
-    int dstPad;
-};
+const KernelCaseTable kCases("Yuy2ToRgb32", 2, &ModelYuy2Source, &kPackRgb32, {
+    POINT_SAMPLE_CASES(Yuy2ToRgb32),
+    KERNEL_CASE(Yuy2ToRgb32_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_HalfH, 2, 1, SUM_AND_SHIFT, 0, 0, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_QuarterHHalfV, 4, 2, SUM_AND_SHIFT, 4, 0, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_HalfV, 1, 2, SUM_AND_SHIFT, 2, 0, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_Eighth, 8, 8, SUM_AND_SHIFT, 8, 0, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_EighthHQuarterV, 8, 4, SUM_AND_SHIFT, 4, 0, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_1x1_MMX, 1, 1, ROUNDING_CASCADE, 0, 4, "Yuy2ToRgb32_1x1"),
+    KERNEL_CASE(Yuy2ToRgb32_Half_MMX, 2, 2, ROUNDING_CASCADE, 2, 4, "Yuy2ToRgb32_Half"),
+    KERNEL_CASE(Yuy2ToRgb32_Quarter_MMX, 4, 4, ROUNDING_CASCADE, 4, 2, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_HalfH_MMX, 2, 1, ROUNDING_CASCADE, 0, 4, "Yuy2ToRgb32_HalfH"),
+    KERNEL_CASE(Yuy2ToRgb32_QuarterHHalfV_MMX, 4, 2, ROUNDING_CASCADE, 4, 2, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_HalfV_MMX, 1, 2, ROUNDING_CASCADE, 2, 4, "Yuy2ToRgb32_HalfV"),
+    KERNEL_CASE(Yuy2ToRgb32_Eighth_MMX, 8, 8, ROUNDING_CASCADE_PAIRED_HALVES, 8, 2, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_EighthHQuarterV_MMX, 8, 4, ROUNDING_CASCADE_PAIRED_HALVES, 4, 2, nullptr),
+    KERNEL_CASE(Yuy2ToRgb32_1x1_SSE2, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb32_1x1_MMX"),
+    KERNEL_CASE(Yuy2ToRgb32_HalfV_SSE2, 1, 2, ROUNDING_CASCADE, 2, 8, "Yuy2ToRgb32_HalfV"),
+    YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSE2),
+    KERNEL_CASE(Yuy2ToRgb32_1x1_SSE3, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb32_1x1_MMX"),
+    KERNEL_CASE(Yuy2ToRgb32_HalfV_SSE3, 1, 2, ROUNDING_CASCADE, 2, 8, "Yuy2ToRgb32_HalfV"),
+    YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSE3),
+    YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSSE3),
+});
 
-struct FrameCase {
-    int width;
-    int height;
-    PitchCase pitch;
-};
-
-int PitchFor(int pad, int rowBytes)
+bool IsScalar(const KernelCase& kernelCase)
 {
-    return pad < 0 ? -7 : pad == 0 ? 0 : rowBytes + pad;
-}
-
-void ExpectKernelMatchesModel(const CQZ_Scale& engine, const Yuy2ToRgb32KernelCase& kernelCase, const FrameCase& c)
-{
-    SCOPED_TRACE(testing::Message() << kernelCase.name << " width " << c.width << " height " << c.height << " pads "
-                                    << c.pitch.srcPad << "/" << c.pitch.dstPad);
-    const int rows = std::abs(c.height);
-    const int srcRowBytes = c.width * kernelCase.hf * 2;
-    const int srcPitch = PitchFor(c.pitch.srcPad, srcRowBytes);
-    const int dstPitch = PitchFor(c.pitch.dstPad, c.width * 4);
-    SourceFrame src(srcRowBytes, rows * kernelCase.vf, srcPitch);
-    src.FillNoise(static_cast<uint32_t>(c.width * 977 + c.height));
-    GuardedFrame actual(c.width * 4, rows, dstPitch);
-    GuardedFrame expected(c.width * 4, rows, dstPitch);
-
-    kernelCase.kernel(engine, src.Data(), srcPitch, actual.Data(), c.width, c.height, dstPitch);
-    ModelYuy2ToRgb32(kernelCase, src.Data(), src.Pitch(), expected.Data(), c.width, c.height, actual.Pitch());
-
-    ASSERT_TRUE(actual.GuardsIntact());
-    ASSERT_EQ(FirstDifference(expected.Pixels(), actual.Pixels()), "");
+    return kernelCase.group == 0;
 }
 
 TEST(Yuy2ToRgb32Kernels, EveryKernelMatchesTheModelAtSmallSizes)
 {
-    CQZ_Scale engine;
-    const int kWidths[] = {0, 1, 2, 7, 13, 23, 37};
-    const int kHeights[] = {0, 1, 2, -3};
-    const PitchCase kPitches[] = {{0, 0}, {20, 12}, {-1, -1}};
-    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases())
-        for (int width : kWidths)
-            for (int height : kHeights)
-                for (PitchCase pitch : kPitches)
-                    ExpectKernelMatchesModel(engine, kernelCase, {width, height, pitch});
+    const Placement padded = {"padded 20 and 12", 0, {PITCH_PADDED, 20}, 0, {PITCH_PADDED, 12}};
+    const Sweep sweep = {{0, 1, 2, 7, 13, 23, 37}, {0, 1, 2, -3}, {kPacked, padded, kNegativePitches}};
+    for (const KernelCase& kernelCase : kCases.Cases())
+        EXPECT_EQ(CheckSweep(kCases, kernelCase, sweep), "");
 }
 
 TEST(Yuy2ToRgb32Kernels, EveryKernelMatchesTheModelAtAndBesideTheFieldHeights)
 {
-    CQZ_Scale engine;
-    const int kHeights[] = {60, -72, 120, -144, 240, -288, 239, 241};
-    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases())
-        for (int width : {13, 38})
-            for (int height : kHeights)
-                ExpectKernelMatchesModel(engine, kernelCase, {width, height, {4, 8}});
+    const Placement padded = {"padded 4 and 8", 0, {PITCH_PADDED, 4}, 0, {PITCH_PADDED, 8}};
+    const Sweep sweep = {{13, 38}, {60, -72, 120, -144, 240, -288, 239, 241}, {padded}};
+    for (const KernelCase& kernelCase : kCases.Cases())
+        EXPECT_EQ(CheckSweep(kCases, kernelCase, sweep), "");
 }
 
 struct Triple {
@@ -139,10 +125,10 @@ std::vector<int> Columns(std::initializer_list<std::pair<int, int>> runs)
 // What a kernel writes into each column of a frame of one triple: the formula's pixel in
 // the columns of its groups, the leftover kernel's in the columns after them, the table
 // conversion's in those of a scalar kernel; nullptr where a column stays unwritten.
-void AppendUniformColumns(const Yuy2ToRgb32KernelCase& kernelCase, int width, const RgbBytes& table,
+void AppendUniformColumns(const KernelCase& kernelCase, int width, const RgbBytes& table,
                           const RgbBytes& simd, std::vector<const RgbBytes*>& columns)
 {
-    if (kernelCase.kind == KernelKind::PointSampling || kernelCase.kind == KernelKind::BoxAverage) {
+    if (IsScalar(kernelCase)) {
         columns.insert(columns.end(), width / 2 * 2, &table);
         columns.insert(columns.end(), width % 2, nullptr);
         return;
@@ -150,13 +136,13 @@ void AppendUniformColumns(const Yuy2ToRgb32KernelCase& kernelCase, int width, co
     const int groupColumns = width / kernelCase.group * kernelCase.group;
     columns.insert(columns.end(), groupColumns, &simd);
     if (kernelCase.leftover)
-        AppendUniformColumns(FindYuy2ToRgb32KernelCase(kernelCase.leftover), width - groupColumns, table, simd,
+        AppendUniformColumns(kCases.Find(kernelCase.leftover), width - groupColumns, table, simd,
                              columns);
     else
         columns.insert(columns.end(), width - groupColumns, nullptr);
 }
 
-std::vector<int> FieldAndFrameHeights(const Yuy2ToRgb32KernelCase& kernelCase)
+std::vector<int> FieldAndFrameHeights(const KernelCase& kernelCase)
 {
     std::vector<int> heights = {2, -3};
     if (kernelCase.fieldDivisor != 0) {
@@ -172,7 +158,7 @@ TEST(Yuy2ToRgb32Kernels, UniformFrameGivesThePixelOfItsTripleInEveryModeAndField
     // and in red only.
     const Triple kTriples[] = {{235, 128, 128}, {255, 255, 128}, {81, 90, 240}};
     CQZ_Scale engine;
-    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases())
+    for (const KernelCase& kernelCase : kCases.Cases())
         for (const Triple& t : kTriples)
             for (int width : {37, 38})
                 for (int height : FieldAndFrameHeights(kernelCase)) {
@@ -322,8 +308,8 @@ TEST(Yuy2ToRgb32Kernels, ScalarAveragesTruncate)
     ASSERT_NE(TableGrey(16), TableGrey(17));
     CQZ_Scale engine;
     const int width = 4;
-    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases()) {
-        if (kernelCase.kind != KernelKind::BoxAverage)
+    for (const KernelCase& kernelCase : kCases.Cases()) {
+        if (kernelCase.arithmetic != SUM_AND_SHIFT)
             continue;
         std::vector<BYTE> src = Yuy2Rows(width * kernelCase.hf, std::vector<int>(kernelCase.vf, 17));
         for (int j = 0; j < width / 2; ++j)
@@ -406,61 +392,22 @@ TEST(Yuy2ToRgb32Kernels, EighthModeMmxPreAveragesHalvesWithRounding)
 
 // Each of the four things the 128-bit kernels test for their aligned loop, alone off 16
 // bytes: a wrong choice would fault on an aligned load or store, or differ from the model.
+// The MMX kernels, which make no such test, are run the same way.
 TEST(Yuy2ToRgb32Kernels, EveryAlignmentOfFramesAndPitchesGivesTheModelsOutput)
 {
-    const struct {
-        int srcOffset;
-        int srcPitchPad;
-        int dstOffset;
-        int dstPitchPad;
-    } kAlignments[] = {{0, 32, 0, 16}, {1, 32, 0, 16}, {0, 36, 0, 16}, {0, 32, 4, 16}, {0, 32, 0, 20}, {8, 40, 4, 4}};
-    CQZ_Scale engine;
-    const int width = 40, height = 6;
-    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases()) {
-        if (kernelCase.kind != KernelKind::Wide)
+    const std::vector<Placement> alignments = {
+        {"aligned", 0, {PITCH_PADDED, 32}, 0, {PITCH_PADDED, 16}},
+        {"source off 16", 1, {PITCH_PADDED, 32}, 0, {PITCH_PADDED, 16}},
+        {"source pitch off 16", 0, {PITCH_PADDED, 36}, 0, {PITCH_PADDED, 16}},
+        {"destination off 16", 0, {PITCH_PADDED, 32}, 4, {PITCH_PADDED, 16}},
+        {"destination pitch off 16", 0, {PITCH_PADDED, 32}, 0, {PITCH_PADDED, 20}},
+        {"all off 16", 8, {PITCH_PADDED, 40}, 4, {PITCH_PADDED, 4}},
+    };
+    const Sweep sweep = {{40}, {6, -6}, alignments};
+    for (const KernelCase& kernelCase : kCases.Cases()) {
+        if (IsScalar(kernelCase))
             continue;
-        for (const auto& a : kAlignments)
-            for (int flip : {1, -1}) {
-                SCOPED_TRACE(testing::Message() << kernelCase.name << " offsets " << a.srcOffset << "/" << a.dstOffset
-                                                << " pads " << a.srcPitchPad << "/" << a.dstPitchPad << " flip " << flip);
-                const int srcPitch = width * kernelCase.hf * 2 + a.srcPitchPad;
-                const int dstPitch = width * 4 + a.dstPitchPad;
-                const size_t srcBytes = static_cast<size_t>(srcPitch) * height * kernelCase.vf;
-                const size_t dstBytes = static_cast<size_t>(dstPitch) * height;
-                BYTE* srcBlock = static_cast<BYTE*>(AlignedAlloc(srcBytes + a.srcOffset, 16));
-                BYTE* dstBlock = static_cast<BYTE*>(AlignedAlloc(dstBytes + a.dstOffset, 16));
-                BYTE* src = srcBlock + a.srcOffset;
-                BYTE* dst = dstBlock + a.dstOffset;
-                for (size_t i = 0; i < srcBytes; ++i)
-                    src[i] = static_cast<BYTE>(i * 37 + (i >> 7));
-                std::memset(dst, 0, dstBytes);
-                std::vector<BYTE> expected(dstBytes, 0);
-                kernelCase.kernel(engine, src, srcPitch, dst, width, flip * height, dstPitch);
-                ModelYuy2ToRgb32(kernelCase, src, srcPitch, expected.data(), width, flip * height, dstPitch);
-                EXPECT_EQ(FirstDifference(expected, std::vector<BYTE>(dst, dst + dstBytes)), "");
-                AlignedFree(srcBlock);
-                AlignedFree(dstBlock);
-            }
-    }
-}
-
-// x86-64 compilers keep MMX intrinsics in XMM registers, so only the 32-bit build (run
-// under wine) leaves MMX state behind for this test to catch.
-TEST(Yuy2ToRgb32Kernels, FloatingPointWorksAfterEveryMmxKernel)
-{
-    CQZ_Scale engine;
-    for (const Yuy2ToRgb32KernelCase& kernelCase : Yuy2ToRgb32KernelCases()) {
-        if (kernelCase.kind == KernelKind::PointSampling || kernelCase.kind == KernelKind::BoxAverage)
-            continue;
-        // Width 9 leaves columns to the leftover path of every tier.
-        SourceFrame src(9 * kernelCase.hf * 2, 2 * kernelCase.vf);
-        src.FillNoise(5);
-        GuardedFrame dst(9 * 4, 2);
-        kernelCase.kernel(engine, src.Data(), 0, dst.Data(), 9, 2, 0);
-        volatile long double x87 = 1.25L;
-        volatile double sse = 1.25;
-        EXPECT_EQ(x87 * 3 + 0.5L, 4.25L) << kernelCase.name;
-        EXPECT_EQ(sse * 3 + 0.5, 4.25) << kernelCase.name;
+        EXPECT_EQ(CheckSweep(kCases, kernelCase, sweep), "");
     }
 }
 

@@ -1,35 +1,65 @@
 #include "support/Frames.h"
 
+#include <algorithm>
+#include <new>
 #include <sstream>
 
-SourceFrame::SourceFrame(int rowBytes, int rows, int pitch)
-    : m_pitch(pitch > 0 ? pitch : rowBytes),
-      m_bytes(rows > 0 ? static_cast<size_t>(m_pitch) * (rows - 1) + rowBytes : 0, 0)
+namespace {
+
+const std::align_val_t kBlockAlignment{64};
+
+const Pitch kAlignedPitch = {PITCH_ROUNDED_16, 16};
+const Pitch kUnalignedPitch = {PITCH_PADDED, 6};
+
+} // namespace
+
+void FillNoise(BYTE* bytes, size_t count, uint32_t seed)
 {
+    uint32_t state = seed * 2654435761u + 1;
+    for (size_t i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = static_cast<BYTE>(state >> 24);
+    }
+}
+
+void AlignedBlockFree::operator()(BYTE* block) const
+{
+    ::operator delete[](block, kBlockAlignment);
+}
+
+AlignedBlock AllocateAlignedBlock(size_t size)
+{
+    return AlignedBlock(static_cast<BYTE*>(::operator new[](size == 0 ? 1 : size, kBlockAlignment)));
+}
+
+SourceFrame::SourceFrame(int rowBytes, int rows, int pitch, int misalign)
+    : m_pitch(pitch > 0 ? pitch : rowBytes), m_misalign(misalign),
+      m_size(rows > 0 ? static_cast<size_t>(m_pitch) * (rows - 1) + rowBytes : 0),
+      m_block(AllocateAlignedBlock(misalign + m_size))
+{
+    std::fill(m_block.get(), m_block.get() + misalign + m_size, BYTE(0));
 }
 
 void SourceFrame::FillNoise(uint32_t seed)
 {
-    uint32_t state = seed * 2654435761u + 1;
-    for (BYTE& b : m_bytes) {
-        state = state * 1664525u + 1013904223u;
-        b = static_cast<BYTE>(state >> 24);
-    }
+    ::FillNoise(MutableData(), m_size, seed);
 }
 
-GuardedFrame::GuardedFrame(int rowBytes, int rows, int pitch)
+GuardedFrame::GuardedFrame(int rowBytes, int rows, int pitch, int misalign)
     : m_rowBytes(rowBytes), m_rows(rows), m_pitch(pitch > 0 ? pitch : rowBytes),
-      m_bytes(static_cast<size_t>(m_pitch) * rows + 2 * kGuardBytes, kGuard)
+      m_offset(static_cast<size_t>(kGuardBytes) + misalign),
+      m_size(m_offset + static_cast<size_t>(m_pitch) * rows + kGuardBytes), m_block(AllocateAlignedBlock(m_size))
 {
+    std::fill(m_block.get(), m_block.get() + m_size, kGuard);
 }
 
 bool GuardedFrame::GuardsIntact() const
 {
-    for (size_t i = 0; i < m_bytes.size(); ++i) {
-        const long offset = static_cast<long>(i) - kGuardBytes;
+    for (size_t i = 0; i < m_size; ++i) {
+        const long offset = static_cast<long>(i) - static_cast<long>(m_offset);
         const bool inPixels = offset >= 0 && offset < static_cast<long>(m_pitch) * m_rows
             && offset % m_pitch < m_rowBytes;
-        if (!inPixels && m_bytes[i] != kGuard)
+        if (!inPixels && m_block[i] != kGuard)
             return false;
     }
     return true;
@@ -68,4 +98,35 @@ std::string FirstDifference(const std::vector<BYTE>& expected, const std::vector
         }
     }
     return std::string();
+}
+
+int PitchFor(const Pitch& pitch, int rowBytes)
+{
+    switch (pitch.kind) {
+    case PITCH_NEGATIVE: return -(rowBytes + 32);
+    case PITCH_PADDED: return rowBytes + pitch.padding;
+    case PITCH_ROUNDED_16: return (rowBytes + pitch.padding + 15) / 16 * 16;
+    default: return 0;
+    }
+}
+
+const Placement kAllAligned = {"all aligned", 0, kAlignedPitch, 0, kAlignedPitch};
+const Placement kPacked = {"packed", 0, {PITCH_PACKED, 0}, 0, {PITCH_PACKED, 0}};
+const Placement kUnalignedPitches = {"unaligned pitches", 3, kUnalignedPitch, 2, kUnalignedPitch};
+const Placement kNegativePitches = {"negative pitches", 0, {PITCH_NEGATIVE, 0}, 0, {PITCH_NEGATIVE, 0}};
+
+const std::vector<Placement> kPlacements = {
+    kAllAligned,
+    {"source misaligned", 1, kAlignedPitch, 0, kAlignedPitch},
+    {"source pitch misaligned", 0, kUnalignedPitch, 0, kAlignedPitch},
+    {"destination misaligned", 0, kAlignedPitch, 4, kAlignedPitch},
+    {"destination pitch misaligned", 0, kAlignedPitch, 0, kUnalignedPitch},
+    kUnalignedPitches,
+    kPacked,
+    kNegativePitches,
+};
+
+bool IsOn16Bytes(const void* p)
+{
+    return reinterpret_cast<uintptr_t>(p) % 16 == 0;
 }

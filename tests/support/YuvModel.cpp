@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <stdexcept>
-#include <string>
-
-#include "kernels/yuv/Yuy2ToRgb32.h"
+#include <cstdlib>
 
 namespace {
 
@@ -27,50 +23,18 @@ int RoundingAverage(int a, int b)
     return (a + b + 1) >> 1;
 }
 
-int Log2Of(int n)
+// The samples of one destination pair: Y of its two pixels and the pair's U and V.
+struct PairSamples {
+    int y0, u, y1, v;
+};
+
+PairSamples PointSamples(int hf, const BYTE* block)
 {
-    int log = 0;
-    while ((1 << log) < n)
-        ++log;
-    return log;
+    return {block[0], block[1], block[2 * hf], block[3]};
 }
 
-void StorePixel(BYTE* out, const RgbBytes& rgb)
+PairSamples SumAndShift(int hf, const std::vector<const BYTE*>& rows, ptrdiff_t offset)
 {
-    out[0] = rgb.blue;
-    out[1] = rgb.green;
-    out[2] = rgb.red;
-    out[3] = 0;
-}
-
-bool IsFieldMode(const Yuy2ToRgb32KernelCase& kernelCase, int rows)
-{
-    return kernelCase.fieldDivisor != 0 && (rows == 480 / kernelCase.fieldDivisor || rows == 576 / kernelCase.fieldDivisor);
-}
-
-// The rows of destination row r's block that the kernel reads, in reading order.
-std::vector<const BYTE*> BlockRowsRead(const Yuy2ToRgb32KernelCase& kernelCase, const BYTE* src, int srcPitch, int height, int r)
-{
-    const int rows = std::abs(height);
-    const bool field = IsFieldMode(kernelCase, rows);
-    const int count = kernelCase.kind == KernelKind::PointSampling ? 1 : field ? std::max(kernelCase.vf / 2, 1) : kernelCase.vf;
-    const int step = field ? 2 : 1;
-    std::vector<const BYTE*> result;
-    for (int k = 0; k < count; ++k) {
-        const int index = r * kernelCase.vf + k * step;
-        const int row = height < 0 ? kernelCase.vf * rows - 1 - index : index;
-        result.push_back(src + static_cast<ptrdiff_t>(srcPitch) * row);
-    }
-    return result;
-}
-
-YuvPair ScalarPair(const Yuy2ToRgb32KernelCase& kernelCase, const std::vector<const BYTE*>& rows, ptrdiff_t offset)
-{
-    const int hf = kernelCase.hf;
-    if (kernelCase.kind == KernelKind::PointSampling) {
-        const BYTE* b = rows[0] + offset;
-        return {b[0], b[2 * hf], b[1], b[3]};
-    }
     int y0 = 0, y1 = 0, u = 0, v = 0;
     for (const BYTE* row : rows) {
         const BYTE* b = row + offset;
@@ -81,21 +45,21 @@ YuvPair ScalarPair(const Yuy2ToRgb32KernelCase& kernelCase, const std::vector<co
             v += b[4 * i + 3];
         }
     }
-    const int shift = Log2Of(hf * static_cast<int>(rows.size()));
-    return {y0 >> shift, y1 >> shift, u >> shift, v >> shift};
+    const int shift = ShiftOf(hf * static_cast<int>(rows.size()));
+    return {y0 >> shift, u >> shift, y1 >> shift, v >> shift};
 }
 
-YuvPair SimdPair(const Yuy2ToRgb32KernelCase& kernelCase, const std::vector<const BYTE*>& rows, ptrdiff_t offset)
+PairSamples RoundingCascade(int hf, bool pairedHalves, const std::vector<const BYTE*>& rows, ptrdiff_t offset)
 {
-    const int blockBytes = 4 * kernelCase.hf;
+    const int blockBytes = 4 * hf;
     std::vector<int> folded(rows[0] + offset, rows[0] + offset + blockBytes);
     for (size_t k = 1; k < rows.size(); ++k)
         for (int i = 0; i < blockBytes; ++i)
             folded[i] = RoundingAverage(folded[i], rows[k][offset + i]);
 
-    int hf = kernelCase.hf;
-    if (kernelCase.kind == KernelKind::Mmx && hf == 8) {
-        // Each 8-pixel half averaged with itself four pixels on.
+    if (pairedHalves) {
+        // Each 8-pixel half averaged with itself four pixels on: luma t with t + 4, chroma
+        // pair m with pair m + 2.
         std::vector<int> halves;
         for (int half = 0; half < 2; ++half)
             for (int i = 0; i < 8; ++i)
@@ -110,53 +74,37 @@ YuvPair SimdPair(const Yuy2ToRgb32KernelCase& kernelCase, const std::vector<cons
         u += folded[4 * i + 1];
         v += folded[4 * i + 3];
     }
-    const int shift = Log2Of(hf);
-    return {y0 >> shift, y1 >> shift, u >> shift, v >> shift};
+    const int shift = ShiftOf(hf);
+    return {y0 >> shift, u >> shift, y1 >> shift, v >> shift};
 }
 
-#define KERNEL_CASE(name, kind, hf, vf, field, group, leftover) {#name, &name, KernelKind::kind, hf, vf, field, group, leftover}
+PairSamples SamplePair(const KernelCase& kernelCase, const std::vector<const BYTE*>& rows, ptrdiff_t offset)
+{
+    switch (kernelCase.arithmetic) {
+    case POINT_SAMPLE: return PointSamples(kernelCase.hf, rows[0] + offset);
+    case SUM_AND_SHIFT: return SumAndShift(kernelCase.hf, rows, offset);
+    default:
+        return RoundingCascade(kernelCase.hf, kernelCase.arithmetic == ROUNDING_CASCADE_PAIRED_HALVES, rows, offset);
+    }
+}
 
-// One 128-bit tier: the same groups, field heights and partners in SSE2, SSE3 and SSSE3.
-#define WIDE_SPECS(tier)                                                                                          \
-    KERNEL_CASE(Yuy2ToRgb32_Half_##tier, Wide, 2, 2, 2, 8, "Yuy2ToRgb32_Half"),                                          \
-        KERNEL_CASE(Yuy2ToRgb32_Quarter_##tier, Wide, 4, 4, 4, 8, "Yuy2ToRgb32_Quarter"),                                \
-        KERNEL_CASE(Yuy2ToRgb32_HalfH_##tier, Wide, 2, 1, 0, 8, "Yuy2ToRgb32_HalfH"),                                    \
-        KERNEL_CASE(Yuy2ToRgb32_QuarterHHalfV_##tier, Wide, 4, 2, 2, 8, "Yuy2ToRgb32_QuarterHHalfV"),                    \
-        KERNEL_CASE(Yuy2ToRgb32_Eighth_##tier, Wide, 8, 8, 8, 4, "Yuy2ToRgb32_Eighth"),                                  \
-        KERNEL_CASE(Yuy2ToRgb32_EighthHQuarterV_##tier, Wide, 8, 4, 4, 4, "Yuy2ToRgb32_EighthHQuarterV")
-
-const std::vector<Yuy2ToRgb32KernelCase> kSpecs = {
-    KERNEL_CASE(Yuy2ToRgb32_1x1, PointSampling, 1, 1, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_Half_Drop, PointSampling, 2, 2, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_Quarter_Drop, PointSampling, 4, 4, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_HalfH_Drop, PointSampling, 2, 1, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_QuarterHHalfV_Drop, PointSampling, 4, 2, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_HalfV_Drop, PointSampling, 1, 2, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_Eighth_Drop, PointSampling, 8, 8, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_EighthHQuarterV_Drop, PointSampling, 8, 4, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_Half, BoxAverage, 2, 2, 2, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_Quarter, BoxAverage, 4, 4, 4, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_HalfH, BoxAverage, 2, 1, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_QuarterHHalfV, BoxAverage, 4, 2, 4, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_HalfV, BoxAverage, 1, 2, 2, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_Eighth, BoxAverage, 8, 8, 8, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_EighthHQuarterV, BoxAverage, 8, 4, 4, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_1x1_MMX, Mmx, 1, 1, 0, 4, "Yuy2ToRgb32_1x1"),
-    KERNEL_CASE(Yuy2ToRgb32_Half_MMX, Mmx, 2, 2, 2, 4, "Yuy2ToRgb32_Half"),
-    KERNEL_CASE(Yuy2ToRgb32_Quarter_MMX, Mmx, 4, 4, 4, 2, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_HalfH_MMX, Mmx, 2, 1, 0, 4, "Yuy2ToRgb32_HalfH"),
-    KERNEL_CASE(Yuy2ToRgb32_QuarterHHalfV_MMX, Mmx, 4, 2, 4, 2, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_HalfV_MMX, Mmx, 1, 2, 2, 4, "Yuy2ToRgb32_HalfV"),
-    KERNEL_CASE(Yuy2ToRgb32_Eighth_MMX, Mmx, 8, 8, 8, 2, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_EighthHQuarterV_MMX, Mmx, 8, 4, 4, 2, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_1x1_SSE2, Wide, 1, 1, 0, 16, "Yuy2ToRgb32_1x1_MMX"),
-    KERNEL_CASE(Yuy2ToRgb32_HalfV_SSE2, Wide, 1, 2, 2, 8, "Yuy2ToRgb32_HalfV"),
-    WIDE_SPECS(SSE2),
-    KERNEL_CASE(Yuy2ToRgb32_1x1_SSE3, Wide, 1, 1, 0, 16, "Yuy2ToRgb32_1x1_MMX"),
-    KERNEL_CASE(Yuy2ToRgb32_HalfV_SSE3, Wide, 1, 2, 2, 8, "Yuy2ToRgb32_HalfV"),
-    WIDE_SPECS(SSE3),
-    WIDE_SPECS(SSSE3),
-};
+// The pair as the kernel stores it: converted by the table conversion (scalar kernels) or
+// the SIMD formula and packed, or as YUY2 bytes.
+void StorePair(const KernelCaseTable& table, const KernelCase& kernelCase, const PairSamples& p, BYTE* out)
+{
+    const PixelPacker* packer = table.Packer();
+    if (!packer) {
+        const BYTE bytes[4] = {BYTE(p.y0), BYTE(p.u), BYTE(p.y1), BYTE(p.v)};
+        std::copy(bytes, bytes + 4, out);
+        return;
+    }
+    const bool simd = kernelCase.arithmetic != POINT_SAMPLE && kernelCase.arithmetic != SUM_AND_SHIFT;
+    RgbBytes (*convert)(int, int, int) = simd ? &SimdFormulaModel : &TableConversionModel;
+    const RgbBytes first = convert(p.y0, p.u, p.v);
+    const RgbBytes second = convert(p.y1, p.u, p.v);
+    packer->store(out, first.blue, first.green, first.red);
+    packer->store(out + packer->bytesPerPixel, second.blue, second.green, second.red);
+}
 
 } // namespace
 
@@ -184,43 +132,24 @@ RgbBytes SimdFormulaModel(int y, int u, int v)
     return rgb;
 }
 
-const std::vector<Yuy2ToRgb32KernelCase>& Yuy2ToRgb32KernelCases()
+void ModelYuy2Source(const KernelCaseTable& table, const KernelCase& kernelCase, const ModelArgs& args)
 {
-    return kSpecs;
-}
-
-const Yuy2ToRgb32KernelCase& FindYuy2ToRgb32KernelCase(const char* name)
-{
-    for (const Yuy2ToRgb32KernelCase& kernelCase : kSpecs) {
-        if (std::strcmp(kernelCase.name, name) == 0)
-            return kernelCase;
-    }
-    throw std::invalid_argument(name);
-}
-
-void ModelYuy2ToRgb32(const Yuy2ToRgb32KernelCase& kernelCase, const BYTE* src, int srcPitch, BYTE* dst, int width, int height,
-                      int dstPitch)
-{
-    const bool simd = kernelCase.kind == KernelKind::Mmx || kernelCase.kind == KernelKind::Wide;
-    const int groupColumns = simd ? width / kernelCase.group * kernelCase.group : width;
-    for (int r = 0; r < std::abs(height); ++r) {
-        const std::vector<const BYTE*> rows = BlockRowsRead(kernelCase, src, srcPitch, height, r);
+    const int width = args.width;
+    const bool chained = kernelCase.leftover && kernelCase.group > 0;
+    const int groupColumns = chained ? width / kernelCase.group * kernelCase.group : width;
+    const int pairBytes = 2 * table.DstBytesPerPixel();
+    for (int r = 0; r < std::abs(args.height); ++r) {
+        const std::vector<const BYTE*> rows = BlockRowsRead(kernelCase, args, r);
         for (int j = 0; j < groupColumns / 2; ++j) {
-            const ptrdiff_t offset = 4 * kernelCase.hf * j;
-            BYTE* out = dst + static_cast<ptrdiff_t>(dstPitch) * r + 8 * j;
-            if (simd) {
-                const YuvPair p = SimdPair(kernelCase, rows, offset);
-                StorePixel(out, SimdFormulaModel(p.y0, p.u, p.v));
-                StorePixel(out + 4, SimdFormulaModel(p.y1, p.u, p.v));
-            } else {
-                const YuvPair p = ScalarPair(kernelCase, rows, offset);
-                StorePixel(out, TableConversionModel(p.y0, p.u, p.v));
-                StorePixel(out + 4, TableConversionModel(p.y1, p.u, p.v));
-            }
+            const PairSamples p = SamplePair(kernelCase, rows, 4 * kernelCase.hf * j);
+            StorePair(table, kernelCase, p, args.dst + static_cast<ptrdiff_t>(args.dstPitch) * r + pairBytes * j);
         }
     }
     const int leftover = width - groupColumns;
-    if (leftover != 0 && kernelCase.leftover)
-        ModelYuy2ToRgb32(FindYuy2ToRgb32KernelCase(kernelCase.leftover), src + 2 * kernelCase.hf * groupColumns, srcPitch,
-                         dst + 4 * groupColumns, leftover, height, dstPitch);
+    if (leftover > 0) {
+        const ModelArgs rest = {args.src + 2 * kernelCase.hf * groupColumns, args.srcPitch,
+                                args.dst + table.DstBytesPerPixel() * groupColumns, leftover, args.height,
+                                args.dstPitch};
+        table.Model(table.Find(kernelCase.leftover), rest);
+    }
 }

@@ -1,13 +1,11 @@
-// Reference models of the YUY2-to-RGB32 kernels, written pixel by pixel from the sampling
-// rules: the table conversion for the scalar kernels, the rounding row fold and the 16-bit
-// formula for the SIMD ones.
+// Models of the YUY2-source kernels, written pixel by pixel from the sampling rules: the
+// table conversion for the scalar kernels, the rounding row fold and the 16-bit formula
+// for the SIMD ones, and the destination pixel from the table's packer.
 #ifndef NEMBRILL_TESTS_YUVMODEL_H
 #define NEMBRILL_TESTS_YUVMODEL_H
 
-#include <vector>
-
-#include "engine/KernelTable.h"
 #include "kernels/yuv/YuvToRgb.h"
+#include "support/KernelHarness.h"
 
 // The table conversion of one pixel, computed from the entry formulas rather than read
 // from the library's tables.
@@ -16,25 +14,20 @@ RgbBytes TableConversionModel(int y, int u, int v);
 // The SIMD formula on one pixel, with its 16-bit wrap-around.
 RgbBytes SimdFormulaModel(int y, int u, int v);
 
-enum class KernelKind { PointSampling, BoxAverage, Mmx, Wide };
+// Every fixed-ratio kernel of a YUY2 source: each destination pair from its block, by the
+// case's arithmetic; converted and stored by the table's packer, or, for a table without
+// one, stored as the YUY2 bytes Y0, U, Y1, V. The columns after the last group follow the
+// leftover kernel's case.
+void ModelYuy2Source(const KernelCaseTable& table, const KernelCase& kernelCase, const ModelArgs& args);
 
-struct Yuy2ToRgb32KernelCase {
-    const char* name;
-    ScaleKernelFn kernel;
-    KernelKind kind;
-    int hf;
-    int vf;
-    int fieldDivisor; // field heights 480 / d and 576 / d; 0 for none
-    int group;        // SIMD kernels: pixels per group
-    const char* leftover;
-};
-
-// Every kernel of the family.
-const std::vector<Yuy2ToRgb32KernelCase>& Yuy2ToRgb32KernelCases();
-const Yuy2ToRgb32KernelCase& FindYuy2ToRgb32KernelCase(const char* name);
-
-// What the kernel writes into dst for these arguments; both pitches are resolved (above 0).
-void ModelYuy2ToRgb32(const Yuy2ToRgb32KernelCase& kernelCase, const BYTE* src, int srcPitch, BYTE* dst, int width, int height,
-                      int dstPitch);
+// The six modes of one 128-bit tier of a YUY2-source family that the SSE2, SSE3 and SSSE3
+// tiers share: groups, field heights, and the scalar kernel of the mode for the leftovers.
+#define YUY2_WIDE_TIER_CASES(family, tier)                                                               \
+    KERNEL_CASE(family##_Half_##tier, 2, 2, ROUNDING_CASCADE, 2, 8, #family "_Half"),                    \
+    KERNEL_CASE(family##_Quarter_##tier, 4, 4, ROUNDING_CASCADE, 4, 8, #family "_Quarter"),              \
+    KERNEL_CASE(family##_HalfH_##tier, 2, 1, ROUNDING_CASCADE, 0, 8, #family "_HalfH"),                  \
+    KERNEL_CASE(family##_QuarterHHalfV_##tier, 4, 2, ROUNDING_CASCADE, 2, 8, #family "_QuarterHHalfV"),  \
+    KERNEL_CASE(family##_Eighth_##tier, 8, 8, ROUNDING_CASCADE, 8, 4, #family "_Eighth"),                \
+    KERNEL_CASE(family##_EighthHQuarterV_##tier, 8, 4, ROUNDING_CASCADE, 4, 4, #family "_EighthHQuarterV")
 
 #endif
