@@ -16,6 +16,8 @@ enum { LANE_BLUE, LANE_GREEN, LANE_RED, LANE_UNUSED, LANES_PER_ENTRY };
 
 enum { CLIP_TABLE_SIZE = 1024, CLIP_ORIGIN = 511 };
 
+enum { YUY2_PIXEL_BYTES = 2 };
+
 struct YuvToRgbTables {
     int16_t y[256][LANES_PER_ENTRY];
     int16_t u[256][LANES_PER_ENTRY];
@@ -141,6 +143,15 @@ KERNEL_INLINE void PackRgb565(BYTE* out, const RgbBytes& rgb)
     const unsigned word = (rgb.red >> 3) << 11 | (rgb.green >> 2) << 5 | (rgb.blue >> 3);
     out[0] = static_cast<BYTE>(word);
     out[1] = static_cast<BYTE>(word >> 8);
+}
+
+// A YUY2 source of Hf x Vf pixel blocks under a destination of dstPixelBytes per pixel.
+template <int Hf, int Vf>
+KERNEL_INLINE BlockMap MapYuy2Blocks(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch,
+                                     int dstPixelBytes, int fieldDivisor)
+{
+    return MapBlocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch, YUY2_PIXEL_BYTES, dstPixelBytes,
+                             fieldDivisor);
 }
 
 // Point sampling of the block of a destination pair that starts at block (first row):

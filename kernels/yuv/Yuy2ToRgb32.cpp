@@ -4,7 +4,7 @@
 
 namespace {
 
-enum { YUY2_PIXEL_BYTES = 2, RGB32_BYTES = 4 };
+enum { RGB32_BYTES = 4 };
 
 KERNEL_INLINE void StorePair(BYTE* out, const YuvPair& pair)
 {
@@ -13,18 +13,11 @@ KERNEL_INLINE void StorePair(BYTE* out, const YuvPair& pair)
     PackRgb32(out + RGB32_BYTES, rgb.second);
 }
 
-template <int Hf, int Vf>
-KERNEL_INLINE BlockMap MapToRgb32(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch,
-                                  int fieldDivisor)
-{
-    return MapBlocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch, YUY2_PIXEL_BYTES, RGB32_BYTES, fieldDivisor);
-}
-
 // Reads the first row of each block only.
 template <int Hf, int Vf>
 void PointSampling(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
-    WalkYuy2Pairs<Hf, Vf>(MapToRgb32<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch, NO_FIELD_RULE),
+    WalkYuy2Pairs<Hf, Vf>(MapYuy2Blocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch, RGB32_BYTES, NO_FIELD_RULE),
                           [](const BYTE* const* rows, ptrdiff_t offset, BYTE* out) {
                               StorePair(out, PointSample<Hf>(rows[0] + offset));
                           });
@@ -34,7 +27,7 @@ void PointSampling(const BYTE* src, int srcPitch, BYTE* dst, int width, int heig
 template <int Hf, int Vf>
 void BoxAveraging(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch, int fieldDivisor)
 {
-    const BlockMap map = MapToRgb32<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor);
+    const BlockMap map = MapYuy2Blocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch, RGB32_BYTES, fieldDivisor);
     const int count = map.blockRows.count;
     const int shift = Log2(Hf * count);
     WalkYuy2Pairs<Hf, Vf>(map, [count, shift](const BYTE* const* rows, ptrdiff_t offset, BYTE* out) {

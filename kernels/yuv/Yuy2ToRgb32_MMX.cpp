@@ -26,8 +26,8 @@ template <int Hf, int Vf, class Finish>
 KERNEL_INLINE void Yuy2ToRgb32Mmx(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch,
                                   int fieldDivisor, Finish finish)
 {
-    const BlockMap map = MapBlocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch, 2,
-                                           Rgb32PackMmx::kBytesPerPixel, fieldDivisor);
+    const BlockMap map = MapYuy2Blocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch,
+                                               Rgb32PackMmx::kBytesPerPixel, fieldDivisor);
     Yuy2GroupsMmx<Rgb32PackMmx, Hf, Vf>(map, finish);
 }
 

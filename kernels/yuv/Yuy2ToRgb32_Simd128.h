@@ -33,8 +33,8 @@ template <class Tier, int Hf, int Vf, int Group, AlignmentTest Test>
 KERNEL_INLINE void Yuy2ToRgb32Groups128(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int width,
                                         int height, int dstPitch, int fieldDivisor, ScaleKernelFn leftover)
 {
-    const BlockMap map = MapBlocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch, 2,
-                                           Rgb32Pack128::kBytesPerPixel, fieldDivisor);
+    const BlockMap map = MapYuy2Blocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch,
+                                               Rgb32Pack128::kBytesPerPixel, fieldDivisor);
     Yuy2Groups128<Tier, Rgb32Pack128, Hf, Vf, Group, Test>(map, LeftoverKernel{leftover, engine});
 }
 
