@@ -4,9 +4,12 @@
 //   static constexpr int kBytesPerPixel;
 //   template <class Tier, class Stores, int Hf> static void StoreBlock(BYTE* out, const __m128i* folded);
 // A block is 8 destination pixels (Hf vectors) for Hf 1, 2 and 4, and 4 pixels (4 vectors)
-// for Hf 8; a group of Group pixels is one block or, at Hf 1, two.
+// for Hf 8, unless the writer names its own (static constexpr int kBlockPixels); a group of
+// Group pixels is one block or more.
 #ifndef NEMBRILL_KERNELS_YUV_YUY2SOURCE128_H
 #define NEMBRILL_KERNELS_YUV_YUY2SOURCE128_H
+
+#include <type_traits>
 
 #include "kernels/KernelSimd128.h"
 #include "kernels/yuv/YuvToRgbSse2.h"
@@ -15,13 +18,23 @@ namespace {
 
 enum { SSE_VECTOR_BYTES = 16 };
 
+template <class Writer, int Hf, class = void>
+struct BlockPixels {
+    static constexpr int value = Hf == 8 ? 4 : 8;
+};
+
+template <class Writer, int Hf>
+struct BlockPixels<Writer, Hf, std::void_t<decltype(Writer::kBlockPixels)>> {
+    static constexpr int value = Writer::kBlockPixels;
+};
+
 template <class Tier, class Writer, class Access, int Hf, int Vf, int Group, int RowsRead>
 KERNEL_INLINE void Yuy2Rows128(const BlockMap& map, int groups)
 {
     constexpr int kVectors = Group * Hf * 2 / SSE_VECTOR_BYTES;
-    constexpr int kVectorsPerBlock = Hf == 8 ? 4 : Hf;
-    constexpr int kBlocks = kVectors / kVectorsPerBlock;
-    constexpr int kBlockPixels = Group / kBlocks;
+    constexpr int kBlockPixels = BlockPixels<Writer, Hf>::value;
+    constexpr int kVectorsPerBlock = kBlockPixels * Hf * 2 / SSE_VECTOR_BYTES;
+    constexpr int kBlocks = Group / kBlockPixels;
     const ptrdiff_t rowStep = map.walk.step * map.blockRows.step;
     for (int r = 0; r < map.rows; ++r) {
         const BYTE* in = SourceRow(map.walk, Vf * r);
@@ -36,6 +49,7 @@ KERNEL_INLINE void Yuy2Rows128(const BlockMap& map, int groups)
                     out + Writer::kBytesPerPixel * (Group * g + kBlockPixels * b), folded + kVectorsPerBlock * b);
         }
     }
+    Access::EndStores();
 }
 
 template <class Tier, class Writer, class Access, int Hf, int Vf, int Group>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -152,4 +153,126 @@ void ModelYuy2Source(const KernelCaseTable& table, const KernelCase& kernelCase,
                                 args.dstPitch};
         table.Model(table.Find(kernelCase.leftover), rest);
     }
+}
+
+std::vector<BYTE> Yuy2Rows(int rowPixels, const std::vector<Yuy2Triple>& rowTriples)
+{
+    std::vector<BYTE> frame;
+    for (const Yuy2Triple& t : rowTriples) {
+        const BYTE pair[4] = {BYTE(t.y), BYTE(t.u), BYTE(t.y), BYTE(t.v)};
+        for (int i = 0; i < 2 * rowPixels; ++i)
+            frame.push_back(pair[i % 4]);
+    }
+    return frame;
+}
+
+std::vector<BYTE> GreyYuy2Rows(int rowPixels, const std::vector<int>& rowLuma)
+{
+    std::vector<Yuy2Triple> rowTriples;
+    for (int y : rowLuma)
+        rowTriples.push_back({y, 128, 128});
+    return Yuy2Rows(rowPixels, rowTriples);
+}
+
+std::vector<int> AlternatingLuma(int rows, int even, int odd)
+{
+    std::vector<int> luma;
+    for (int r = 0; r < rows; ++r)
+        luma.push_back(r % 2 ? odd : even);
+    return luma;
+}
+
+int PixelCode(const PixelPacker& packer, const RgbBytes& rgb)
+{
+    BYTE bytes[4] = {};
+    packer.store(bytes, rgb.blue, rgb.green, rgb.red);
+    int code = 0;
+    for (int i = packer.bytesPerPixel - 1; i >= 0; --i)
+        code = code << 8 | bytes[i];
+    return code;
+}
+
+int TableGreyCode(const PixelPacker& packer, int y)
+{
+    return PixelCode(packer, TableConversionModel(y, 128, 128));
+}
+
+int SimdGreyCode(const PixelPacker& packer, int y)
+{
+    return PixelCode(packer, SimdFormulaModel(y, 128, 128));
+}
+
+std::vector<int> RowPixelCodes(const GuardedFrame& frame, int row, int width, const PixelPacker& packer)
+{
+    std::vector<int> codes;
+    for (int x = 0; x < width; ++x) {
+        const BYTE* pixel = frame.Row(row) + packer.bytesPerPixel * x;
+        bool untouched = true;
+        int code = 0;
+        for (int i = packer.bytesPerPixel - 1; i >= 0; --i) {
+            untouched = untouched && pixel[i] == GuardedFrame::kGuard;
+            code = code << 8 | pixel[i];
+        }
+        codes.push_back(untouched ? -1 : code);
+    }
+    return codes;
+}
+
+std::vector<int> Columns(std::initializer_list<std::pair<int, int>> runs)
+{
+    std::vector<int> columns;
+    for (const auto& run : runs)
+        columns.insert(columns.end(), run.first, run.second);
+    return columns;
+}
+
+std::vector<int> UniformFrameCodes(const KernelCaseTable& table, const KernelCase& kernelCase, int width,
+                                   const Yuy2Triple& t)
+{
+    const PixelPacker& packer = *table.Packer();
+    std::vector<int> codes;
+    if (kernelCase.group == 0) {
+        codes.insert(codes.end(), width / 2 * 2, PixelCode(packer, TableConversionModel(t.y, t.u, t.v)));
+        codes.insert(codes.end(), width % 2, -1);
+        return codes;
+    }
+    const int groupColumns = width / kernelCase.group * kernelCase.group;
+    codes.insert(codes.end(), groupColumns, PixelCode(packer, SimdFormulaModel(t.y, t.u, t.v)));
+    if (kernelCase.leftover) {
+        const std::vector<int> rest = UniformFrameCodes(table, table.Find(kernelCase.leftover), width - groupColumns, t);
+        codes.insert(codes.end(), rest.begin(), rest.end());
+    } else {
+        codes.insert(codes.end(), width - groupColumns, -1);
+    }
+    return codes;
+}
+
+std::string CheckUniformFrames(const KernelCaseTable& table, const std::vector<Yuy2Triple>& triples)
+{
+    static const CQZ_Scale engine;
+    const PixelPacker& packer = *table.Packer();
+    for (const KernelCase& kernelCase : table.Cases()) {
+        std::vector<int> heights = {2, -3};
+        if (kernelCase.fieldDivisor != 0)
+            heights.insert(heights.end(), {480 / kernelCase.fieldDivisor, -576 / kernelCase.fieldDivisor});
+        for (const Yuy2Triple& t : triples)
+            for (int width : {37, 38})
+                for (int height : heights) {
+                    const int rows = std::abs(height);
+                    const std::vector<BYTE> src =
+                        Yuy2Rows(width * kernelCase.hf, std::vector<Yuy2Triple>(rows * kernelCase.vf, t));
+                    GuardedFrame dst(width * packer.bytesPerPixel, rows);
+                    kernelCase.kernel(engine, src.data(), 0, dst.Data(), width, height, 0);
+                    const std::vector<int> expected = UniformFrameCodes(table, kernelCase, width, t);
+                    for (int r = 0; r < rows; ++r) {
+                        if (RowPixelCodes(dst, r, width, packer) != expected || !dst.GuardsIntact()) {
+                            std::ostringstream out;
+                            out << kernelCase.name << " Y " << t.y << " U " << t.u << " V " << t.v << " width "
+                                << width << " height " << height << ": row " << r << " differs";
+                            return out.str();
+                        }
+                    }
+                }
+    }
+    return std::string();
 }
