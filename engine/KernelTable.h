@@ -63,23 +63,24 @@ struct KernelFamily {
     void name([[maybe_unused]] const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, \
               [[maybe_unused]] int width, int height, int dstPitch)
 
-// The modes a tier has kernels for, as X(mode code, mode name, ...) entries. The names
-// follow the map: Family_ModeName then the filter and tier suffix.
+// The modes a tier has kernels for, as X(mode code, mode name, h, v, ...) entries with the
+// block of h x v source pixels per destination pixel. The names follow the map:
+// Family_ModeName then the filter and tier suffix.
 #define KERNEL_MODES_1_TO_4_6_7(X, ...)                                                      \
-    X(SCALE_HALF, Half, __VA_ARGS__)                                                         \
-    X(SCALE_QUARTER, Quarter, __VA_ARGS__)                                                   \
-    X(SCALE_HALF_H, HalfH, __VA_ARGS__)                                                      \
-    X(SCALE_QUARTER_H_HALF_V, QuarterHHalfV, __VA_ARGS__)                                    \
-    X(SCALE_EIGHTH, Eighth, __VA_ARGS__)                                                     \
-    X(SCALE_EIGHTH_H_QUARTER_V, EighthHQuarterV, __VA_ARGS__)
+    X(SCALE_HALF, Half, 2, 2, __VA_ARGS__)                                                   \
+    X(SCALE_QUARTER, Quarter, 4, 4, __VA_ARGS__)                                             \
+    X(SCALE_HALF_H, HalfH, 2, 1, __VA_ARGS__)                                                \
+    X(SCALE_QUARTER_H_HALF_V, QuarterHHalfV, 4, 2, __VA_ARGS__)                              \
+    X(SCALE_EIGHTH, Eighth, 8, 8, __VA_ARGS__)                                               \
+    X(SCALE_EIGHTH_H_QUARTER_V, EighthHQuarterV, 8, 4, __VA_ARGS__)
 
 #define KERNEL_MODES_1_TO_7(X, ...) \
-    KERNEL_MODES_1_TO_4_6_7(X, __VA_ARGS__) X(SCALE_HALF_V, HalfV, __VA_ARGS__)
+    KERNEL_MODES_1_TO_4_6_7(X, __VA_ARGS__) X(SCALE_HALF_V, HalfV, 1, 2, __VA_ARGS__)
 
-#define KERNEL_MODES_0_TO_7(X, ...) X(SCALE_1X1, 1x1, __VA_ARGS__) KERNEL_MODES_1_TO_7(X, __VA_ARGS__)
+#define KERNEL_MODES_0_TO_7(X, ...) X(SCALE_1X1, 1x1, 1, 1, __VA_ARGS__) KERNEL_MODES_1_TO_7(X, __VA_ARGS__)
 
-#define KERNEL_DECLARATION_(mode, modeName, family, suffix) SCALE_KERNEL(family##_##modeName##suffix);
-#define KERNEL_MODE_CELL_(mode, modeName, filter, src, dst, family, suffix) \
+#define KERNEL_DECLARATION_(mode, modeName, h, v, family, suffix) SCALE_KERNEL(family##_##modeName##suffix);
+#define KERNEL_MODE_CELL_(mode, modeName, h, v, filter, src, dst, family, suffix) \
     KERNEL_CELL(filter, src, dst, mode, family##_##modeName##suffix),
 
 // Declares the kernels of a family for the modes of one tier:

@@ -2,7 +2,7 @@
 // box averaging and nearest neighbour, each over a destination `Writer`:
 //   static constexpr int kBytesPerPixel;                      destination pixel size
 //   static void Store(BYTE* out, int blue, int green, int red);  one destination pixel
-// (the SIMD walks add a group store, kernels/rgb/Rgb24SourceSimd.h).
+// (the SIMD walks add a group store, kernels/rgb/Rgb24Source128.h).
 #ifndef NEMBRILL_KERNELS_RGB_RGB24SOURCE_H
 #define NEMBRILL_KERNELS_RGB_RGB24SOURCE_H
 

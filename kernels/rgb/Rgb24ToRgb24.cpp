@@ -29,15 +29,11 @@ SCALE_KERNEL(Rgb24ToRgb24_HalfV_Drop)
     CopyRows<2>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-#define RGB24_DROP_KERNEL(name, h, v) \
-    SCALE_KERNEL(name) { Rgb24PointSample<Rgb24Pixels, h, v>(src, srcPitch, dst, width, height, dstPitch); }
+// Point sampling at the modes other than HalfV, whose kernel is the row copy above.
+#define RGB24_DROP_KERNEL(mode, modeName, h, v, ...) \
+    SCALE_KERNEL(Rgb24ToRgb24_##modeName##_Drop) { Rgb24PointSample<Rgb24Pixels, h, v>(src, srcPitch, dst, width, height, dstPitch); }
 
-RGB24_DROP_KERNEL(Rgb24ToRgb24_Half_Drop, 2, 2)
-RGB24_DROP_KERNEL(Rgb24ToRgb24_Quarter_Drop, 4, 4)
-RGB24_DROP_KERNEL(Rgb24ToRgb24_HalfH_Drop, 2, 1)
-RGB24_DROP_KERNEL(Rgb24ToRgb24_QuarterHHalfV_Drop, 4, 2)
-RGB24_DROP_KERNEL(Rgb24ToRgb24_Eighth_Drop, 8, 8)
-RGB24_DROP_KERNEL(Rgb24ToRgb24_EighthHQuarterV_Drop, 8, 4)
+KERNEL_MODES_1_TO_4_6_7(RGB24_DROP_KERNEL)
 
 // h x v blocks; field heights 480 and 576 divided by fieldDivisor.
 #define RGB24_AVERAGE_KERNEL(name, h, v, fieldDivisor) \

@@ -42,16 +42,10 @@ SCALE_KERNEL(Yuy2ToRgb32_1x1)
     PointSampling<1, 1>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-#define YUY2_TO_RGB32_DROP_KERNEL(name, hf, vf) \
-    SCALE_KERNEL(name) { PointSampling<hf, vf>(src, srcPitch, dst, width, height, dstPitch); }
+#define YUY2_TO_RGB32_DROP_KERNEL(mode, modeName, hf, vf, ...) \
+    SCALE_KERNEL(Yuy2ToRgb32_##modeName##_Drop) { PointSampling<hf, vf>(src, srcPitch, dst, width, height, dstPitch); }
 
-YUY2_TO_RGB32_DROP_KERNEL(Yuy2ToRgb32_Half_Drop, 2, 2)
-YUY2_TO_RGB32_DROP_KERNEL(Yuy2ToRgb32_Quarter_Drop, 4, 4)
-YUY2_TO_RGB32_DROP_KERNEL(Yuy2ToRgb32_HalfH_Drop, 2, 1)
-YUY2_TO_RGB32_DROP_KERNEL(Yuy2ToRgb32_QuarterHHalfV_Drop, 4, 2)
-YUY2_TO_RGB32_DROP_KERNEL(Yuy2ToRgb32_HalfV_Drop, 1, 2)
-YUY2_TO_RGB32_DROP_KERNEL(Yuy2ToRgb32_Eighth_Drop, 8, 8)
-YUY2_TO_RGB32_DROP_KERNEL(Yuy2ToRgb32_EighthHQuarterV_Drop, 8, 4)
+KERNEL_MODES_1_TO_7(YUY2_TO_RGB32_DROP_KERNEL)
 
 // hf x vf blocks; field heights 480 and 576 divided by fieldDivisor.
 #define YUY2_TO_RGB32_AVERAGE_KERNEL(name, hf, vf, fieldDivisor) \

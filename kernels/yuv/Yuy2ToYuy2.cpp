@@ -103,24 +103,13 @@ SCALE_KERNEL(Yuy2ToYuy2_1x1)
     CopyRows<1>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-#define YUY2_BLOCK_KERNEL(name, convert, hf, vf) \
-    SCALE_KERNEL(name) { convert<hf, vf>(src, srcPitch, dst, width, height, dstPitch); }
+#define YUY2_DROP_KERNEL(mode, modeName, hf, vf, ...) \
+    SCALE_KERNEL(Yuy2ToYuy2_##modeName##_Drop) { DropBlocks<hf, vf>(src, srcPitch, dst, width, height, dstPitch); }
+#define YUY2_AVERAGE_KERNEL(mode, modeName, hf, vf, ...) \
+    SCALE_KERNEL(Yuy2ToYuy2_##modeName) { AverageBlocks<hf, vf>(src, srcPitch, dst, width, height, dstPitch); }
 
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Half_Drop, DropBlocks, 2, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Quarter_Drop, DropBlocks, 4, 4)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfH_Drop, DropBlocks, 2, 1)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_QuarterHHalfV_Drop, DropBlocks, 4, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfV_Drop, DropBlocks, 1, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Eighth_Drop, DropBlocks, 8, 8)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_EighthHQuarterV_Drop, DropBlocks, 8, 4)
-
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Half, AverageBlocks, 2, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Quarter, AverageBlocks, 4, 4)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfH, AverageBlocks, 2, 1)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_QuarterHHalfV, AverageBlocks, 4, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfV, AverageBlocks, 1, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Eighth, AverageBlocks, 8, 8)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_EighthHQuarterV, AverageBlocks, 8, 4)
+KERNEL_MODES_1_TO_7(YUY2_DROP_KERNEL)
+KERNEL_MODES_1_TO_7(YUY2_AVERAGE_KERNEL)
 
 // Nearest neighbour over the engine's index tables: all luma, then all U, then all V.
 SCALE_KERNEL(Yuy2ToYuy2_Any_Drop)

@@ -45,16 +45,14 @@ KERNEL_INLINE void AverageMmx(const CQZ_Scale& engine, const BYTE* src, int srcP
 
 } // namespace
 
-// hf x vf blocks; the columns after the last group go to the kernel named.
-#define YUY2_TO_YUY2_MMX_KERNEL(name, hf, vf, leftover) \
-    SCALE_KERNEL(name) { AverageMmx<hf, vf>(engine, src, srcPitch, dst, width, height, dstPitch, &leftover); }
+// hf x vf blocks; the columns after the last group go to the scalar kernel of the mode.
+#define YUY2_TO_YUY2_MMX_KERNEL(mode, modeName, hf, vf, ...)                                             \
+    SCALE_KERNEL(Yuy2ToYuy2_##modeName##_MMX)                                                           \
+    {                                                                                                   \
+        AverageMmx<hf, vf>(engine, src, srcPitch, dst, width, height, dstPitch, &Yuy2ToYuy2_##modeName); \
+    }
 
-YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_Half_MMX, 2, 2, Yuy2ToYuy2_Half)
-YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_Quarter_MMX, 4, 4, Yuy2ToYuy2_Quarter)
-YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_HalfH_MMX, 2, 1, Yuy2ToYuy2_HalfH)
-YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_QuarterHHalfV_MMX, 4, 2, Yuy2ToYuy2_QuarterHHalfV)
-YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_Eighth_MMX, 8, 8, Yuy2ToYuy2_Eighth)
-YUY2_TO_YUY2_MMX_KERNEL(Yuy2ToYuy2_EighthHQuarterV_MMX, 8, 4, Yuy2ToYuy2_EighthHQuarterV)
+KERNEL_MODES_1_TO_4_6_7(YUY2_TO_YUY2_MMX_KERNEL)
 
 // Below one group, and in field mode (a plain copy of whole pairs), the scalar kernel does it all.
 SCALE_KERNEL(Yuy2ToYuy2_HalfV_MMX)

@@ -4,8 +4,8 @@
 //   template <int H> static void StoreGroup(BYTE* out, __m128i low, __m128i high);
 // which stores the 8 / H pixels of a group: pixel q is the three bytes B, G, R at byte
 // 3 H q of the 32 bytes low:high (high holds data for H = 2 only).
-#ifndef NEMBRILL_KERNELS_RGB_RGB24SOURCESIMD_H
-#define NEMBRILL_KERNELS_RGB_RGB24SOURCESIMD_H
+#ifndef NEMBRILL_KERNELS_RGB_RGB24SOURCE128_H
+#define NEMBRILL_KERNELS_RGB_RGB24SOURCE128_H
 
 #include <cstdint>
 #include <cstring>
@@ -80,7 +80,7 @@ KERNEL_INLINE void StoreMeans(const Lanes& sums, __m128i shift, BYTE* out)
 // Box average of the map's H x V blocks: whole groups of 8 / H pixels here, then the columns
 // left by finish.
 template <class Tier, class Writer, int H, int V, class Finish>
-KERNEL_INLINE void Rgb24AverageGroups(const BlockMap& map, Finish finish)
+KERNEL_INLINE void Rgb24Groups128(const BlockMap& map, Finish finish)
 {
     const int group = kRgb24GroupSourcePixels / H;
     const __m128i shift = _mm_cvtsi32_si128(Log2(H * V) - (map.field ? 1 : 0));
@@ -99,7 +99,7 @@ KERNEL_INLINE void Rgb24AverageGroups(const BlockMap& map, Finish finish)
 }
 
 // RGB24 destination pixels of a group: each written as 3 bytes, a 16-bit and an 8-bit store.
-struct Rgb24PixelsSimd : Rgb24Pixels {
+struct Rgb24Pixels128 : Rgb24Pixels {
     template <int Word>
     static KERNEL_INLINE void StorePixel(__m128i packed, BYTE* out)
     {
