@@ -35,7 +35,7 @@ int CQZ_ColorScale::Transform(const TRANSFORM_PARAMS* params)
     if (!params && !m_hasParams)
         return 0;
     const TRANSFORM_PARAMS& p = params ? *params : m_params;
-    if (!NamesACell(p))
+    if (!NamesACell(p) || !p.pSrc || !p.pDst)
         return 0;
     m_kernelTable[p.nFilter][p.nSrcFormat][p.nDstFormat][p.nMode](*this, p.pSrc, p.nSrcPitch, p.pDst, p.nWidth,
                                                                    p.nHeight, p.nDstPitch);

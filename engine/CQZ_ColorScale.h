@@ -11,7 +11,8 @@ public:
     ~CQZ_ColorScale();
 
     int SetParams(const TRANSFORM_PARAMS* params) override;
-    // 0, writing nothing, for a record outside the table and for NULL before any SetParams.
+    // 0, writing nothing, for a record outside the table or without both frames, and for
+    // NULL before any SetParams.
     int Transform(const TRANSFORM_PARAMS* params) override;
     int Reserved(int a, int b, int c) override;
 

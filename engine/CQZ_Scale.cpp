@@ -1,6 +1,8 @@
 #include "engine/CQZ_Scale.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -31,14 +33,37 @@ int RoundDownTo16(int size)
     return size / 16 * 16;
 }
 
-// The source extent that keeps the ratio for a destination extent; a one-pixel source
-// enlarged keeps its pixel instead of truncating to none.
-int CropExtent(float ratio, int dstExtent)
+// The source extent that keeps the ratio for a destination extent, never more than the
+// source holds; a one-pixel source enlarged keeps its pixel instead of truncating to none.
+int CropExtent(float ratio, int dstExtent, int srcExtent)
 {
     if (dstExtent == 0)
         return 0;
-    const int extent = static_cast<int>(static_cast<double>(ratio) * dstExtent);
-    return dstExtent > 0 && extent == 0 ? 1 : extent;
+    const double extent = static_cast<double>(ratio) * dstExtent;
+    if (extent >= srcExtent)
+        return srcExtent;
+    const int whole = static_cast<int>(extent);
+    return dstExtent > 0 && whole == 0 ? 1 : whole;
+}
+
+// Where a centred crop starts, rounded down.
+int CentredOffset(int srcExtent, int cropExtent)
+{
+    return (srcExtent - cropExtent) >> 1;
+}
+
+bool FitsInRowBytes(int width, int bytesPerPixel)
+{
+    return bytesPerPixel == 0 || width <= INT_MAX / bytesPerPixel;
+}
+
+// What both operations refuse before choosing a mode: a missing frame, a source smaller
+// than one pixel, a negative destination width, and rows too long to address in bytes.
+bool IsScalable(const BYTE* src, int srcWidth, int srcHeight, const BYTE* dst, int dstWidth, PixelFormat format)
+{
+    const int bytesPerPixel = ScaledBytesPerPixel(format);
+    return src && dst && srcWidth >= 1 && srcHeight >= 1 && dstWidth >= 0 && FitsInRowBytes(srcWidth, bytesPerPixel)
+        && FitsInRowBytes(dstWidth, bytesPerPixel);
 }
 
 } // namespace
@@ -75,10 +100,10 @@ float ScaleRatio(int srcSize, int dstSize)
     return std::fabs(static_cast<float>(static_cast<double>(srcSize) / dstSize));
 }
 
-ScaleMode ChooseScaleMode(float x, float y)
+ScaleMode ChooseScaleMode(int srcWidth, int srcHeight, int dstWidth, int dstHeight)
 {
-    struct Ratio { float y, x; ScaleMode mode; };
-    static const Ratio kFixedRatios[] = {
+    struct Factors { int y, x; ScaleMode mode; };
+    static const Factors kFixedFactors[] = {
         {1, 1, SCALE_1X1},
         {1, 2, SCALE_HALF_H},
         {2, 1, SCALE_HALF_V},
@@ -88,9 +113,10 @@ ScaleMode ChooseScaleMode(float x, float y)
         {4, 8, SCALE_EIGHTH_H_QUARTER_V},
         {8, 8, SCALE_EIGHTH},
     };
-    for (const Ratio& r : kFixedRatios) {
-        if (r.x == x && r.y == y)
-            return r.mode;
+    const int64_t rows = dstHeight < 0 ? -static_cast<int64_t>(dstHeight) : dstHeight;
+    for (const Factors& f : kFixedFactors) {
+        if (static_cast<int64_t>(f.x) * dstWidth == srcWidth && f.y * rows == srcHeight)
+            return f.mode;
     }
     return SCALE_ANY;
 }
@@ -99,7 +125,9 @@ int CQZ_Scale::Scale(const BYTE* src, int srcWidth, int srcHeight, int srcPitch,
                      BYTE* dst, int dstWidth, int dstHeight, int dstPitch,
                      PixelFormat format, ScaleFilter filter)
 {
-    const ScaleMode mode = ChooseScaleMode(ScaleRatio(srcWidth, dstWidth), ScaleRatio(srcHeight, dstHeight));
+    if (!IsScalable(src, srcWidth, srcHeight, dst, dstWidth, format))
+        return 0;
+    const ScaleMode mode = ChooseScaleMode(srcWidth, srcHeight, dstWidth, dstHeight);
     if (!IsTableIndex(filter, format, mode))
         return 0;
     if (mode == SCALE_ANY)
@@ -113,25 +141,26 @@ int CQZ_Scale::ScaleAligned(const BYTE* src, int srcWidth, int srcHeight, int sr
                             BYTE* dst, int* dstWidth, int* dstHeight, int dstPitch,
                             PixelFormat format, ScaleFilter filter)
 {
-    if (!dstWidth || !dstHeight)
+    if (!dstWidth || !dstHeight || !IsScalable(src, srcWidth, srcHeight, dst, *dstWidth, format))
         return 0;
-    const float x = ScaleRatio(srcWidth, *dstWidth);
-    const float y = ScaleRatio(srcHeight, *dstHeight);
-    const ScaleMode mode = ChooseScaleMode(x, y);
+    const ScaleMode mode = ChooseScaleMode(srcWidth, srcHeight, *dstWidth, *dstHeight);
     if (!IsTableIndex(filter, format, mode))
         return 0;
 
     const int alignedWidth = RoundDownTo16(*dstWidth);
     const int alignedHeight = RoundDownTo16(*dstHeight);
-    const int cropWidth = CropExtent(x, alignedWidth);
-    const int cropHeight = CropExtent(y, std::abs(alignedHeight));
+    const int cropWidth = CropExtent(ScaleRatio(srcWidth, *dstWidth), alignedWidth, srcWidth);
+    const int cropHeight = CropExtent(ScaleRatio(srcHeight, *dstHeight), std::abs(alignedHeight), srcHeight);
 
     const int bytesPerPixel = ScaledBytesPerPixel(format);
     if (bytesPerPixel != 0) {
         if (srcPitch <= 0)
             srcPitch = srcWidth * bytesPerPixel;
-        src += bytesPerPixel * ((srcWidth - cropWidth) >> 1)
-            + static_cast<ptrdiff_t>(srcPitch) * ((srcHeight - cropHeight) >> 1);
+        int column = CentredOffset(srcWidth, cropWidth);
+        // A YUY2 crop starts on a whole pixel pair, so that U and V keep their places.
+        if (format == PF_YUY2)
+            column &= ~1;
+        src += bytesPerPixel * column + static_cast<ptrdiff_t>(srcPitch) * CentredOffset(srcHeight, cropHeight);
     }
 
     int result = 1;
@@ -145,22 +174,6 @@ int CQZ_Scale::ScaleAligned(const BYTE* src, int srcWidth, int srcHeight, int sr
         *dstHeight = alignedHeight;
     }
     return result;
-}
-
-void CQZ_Scale::SetGeometryCache(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth, int dstHeight)
-{
-    m_tableKind = kind;
-    m_srcWidth = srcWidth;
-    m_srcHeight = srcHeight;
-    m_dstWidth = dstWidth;
-    m_dstHeight = dstHeight;
-}
-
-bool CQZ_Scale::CacheDescribes(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth,
-                               int dstHeight) const
-{
-    return m_tableKind == kind && m_srcWidth == srcWidth && m_srcHeight == srcHeight && m_dstWidth == dstWidth
-        && m_dstHeight == dstHeight;
 }
 
 // The tables the SCALE_ANY cell of this format and filter reads.

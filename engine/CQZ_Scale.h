@@ -79,8 +79,9 @@ private:
 // Whether a format, filter and mode index the table; callers refuse anything else.
 bool IsTableIndex(ScaleFilter filter, PixelFormat format, ScaleMode mode);
 
-// The mode for the two reduction factors |src / dst| of width (x) and height (y).
-ScaleMode ChooseScaleMode(float x, float y);
+// A fixed mode when srcWidth and srcHeight are exactly its factors times dstWidth and
+// |dstHeight|; SCALE_ANY for every other geometry.
+ScaleMode ChooseScaleMode(int srcWidth, int srcHeight, int dstWidth, int dstHeight);
 
 // |src / dst| rounded to single precision; infinite for a zero destination.
 float ScaleRatio(int srcSize, int dstSize);

@@ -1,5 +1,6 @@
 // The two kinds of any-ratio tables: index tables anchored at the top-left corner, and
-// corner-aligned pair and row tables with line buffers for the MMX YUY2 kernel.
+// corner-aligned pair and row tables with line buffers for the MMX YUY2 kernel; and the
+// geometry cache that says which of them were built for which sizes.
 #include <cstdint>
 #include <cstring>
 
@@ -14,10 +15,13 @@ const size_t kIndexAlignment = 16;
 const size_t kSimdAlignment = 128;
 const size_t kLineSlack = 128;
 
-// Negative counts (sizes are not checked) make the allocation fail.
+// Negative counts (sizes are not checked) and byte counts past the address space make
+// the allocation fail.
 size_t BytesFor(int count, size_t elementBytes, size_t slack = 0)
 {
-    return count < 0 ? SIZE_MAX : static_cast<size_t>(count) * elementBytes + slack;
+    if (count < 0 || static_cast<size_t>(count) > (SIZE_MAX - slack) / elementBytes)
+        return SIZE_MAX;
+    return static_cast<size_t>(count) * elementBytes + slack;
 }
 
 int* AllocateInts(int count, size_t alignment)
@@ -25,29 +29,29 @@ int* AllocateInts(int count, size_t alignment)
     return static_cast<int*>(AlignedAlloc(BytesFor(count, sizeof(int)), alignment));
 }
 
-// Position i x srcSize / dstSize in 8.8 fixed point; past the last source sample the
-// sample itself with weight 256.
+// Position i x srcSize / dstSize in 8.8 fixed point, 64 bits wide for every int size;
+// past the last source sample the sample itself with weight 256.
 void BuildIndexAxis(int srcSize, int dstSize, int* index, int* frac)
 {
     const double ratio = static_cast<double>(srcSize) / dstSize;
     for (int i = 0; i < dstSize; ++i) {
-        const int pos = static_cast<int>(static_cast<double>(i * 256) * ratio);
-        const int idx = pos >> 8;
+        const int64_t pos = static_cast<int64_t>(static_cast<double>(i) * 256 * ratio);
+        const int64_t idx = pos >> 8;
         if (idx > srcSize - 1) {
             index[i] = srcSize - 1;
             frac[i] = 256;
         } else {
-            index[i] = idx;
-            frac[i] = pos - idx * 256;
+            index[i] = static_cast<int>(idx);
+            frac[i] = static_cast<int>(pos & 255);
         }
     }
 }
 
 // Position i x 256 x (srcSize - 1) / (dstSize - 1): first and last samples on the corners.
-int CornerAlignedPosition(int i, int srcSize, int dstSize)
+int64_t CornerAlignedPosition(int i, int srcSize, int dstSize)
 {
     const int64_t divisor = dstSize > 1 ? dstSize - 1 : 1;
-    return static_cast<int>(static_cast<int64_t>(i) * 256 * (srcSize - 1) / divisor);
+    return static_cast<int64_t>(i) * 256 * (srcSize - 1) / divisor;
 }
 
 int PackWeights(int fraction)
@@ -62,29 +66,28 @@ void BuildPairTable(int srcWidth, int dstWidth, ResamplePair* pairs)
     const int pairCount = (dstWidth + 1) / 2;
     for (int p = 0; p < pairCount; ++p) {
         ResamplePair& pair = pairs[p];
-        const int evenPos = CornerAlignedPosition(2 * p, srcWidth, dstWidth);
-        const int evenIdx = evenPos >> 8;
-        const int evenFrac = evenPos - evenIdx * 256;
-        if (evenIdx > srcWidth - 2) {
+        const int64_t evenPos = CornerAlignedPosition(2 * p, srcWidth, dstWidth);
+        if ((evenPos >> 8) > srcWidth - 2) {
             pair.evenIndex = srcWidth - 1;
             pair.evenLuma = kUnitWeights;
             pair.uWeights = kUnitWeights;
         } else {
+            const int evenIdx = static_cast<int>(evenPos >> 8);
+            const int evenFrac = static_cast<int>(evenPos & 255);
             // Chroma samples sit on every second pixel: the position halved.
             const int chromaFrac = (evenIdx & 1) ? (evenFrac >> 1) + 128 : evenFrac >> 1;
             pair.evenIndex = evenIdx;
             pair.evenLuma = PackWeights(evenFrac);
             pair.uWeights = PackWeights(chromaFrac);
         }
-        const int oddPos = CornerAlignedPosition(2 * p + 1, srcWidth, dstWidth);
-        const int oddIdx = oddPos >> 8;
-        if (oddIdx > srcWidth - 2) {
+        const int64_t oddPos = CornerAlignedPosition(2 * p + 1, srcWidth, dstWidth);
+        if ((oddPos >> 8) > srcWidth - 2) {
             pair.oddIndex = srcWidth - 1;
             pair.oddLuma = kUnitWeights;
             pair.vWeights = kUnitWeights;
         } else {
-            pair.oddIndex = oddIdx;
-            pair.oddLuma = PackWeights(oddPos - oddIdx * 256);
+            pair.oddIndex = static_cast<int>(oddPos >> 8);
+            pair.oddLuma = PackWeights(static_cast<int>(oddPos & 255));
             pair.vWeights = pair.uWeights;
         }
     }
@@ -93,13 +96,29 @@ void BuildPairTable(int srcWidth, int dstWidth, ResamplePair* pairs)
 void BuildSimdRows(int srcHeight, int dstHeight, int* index, int* frac)
 {
     for (int j = 0; j < dstHeight; ++j) {
-        const int pos = CornerAlignedPosition(j, srcHeight, dstHeight);
-        index[j] = pos >> 8;
-        frac[j] = pos & 255;
+        const int64_t pos = CornerAlignedPosition(j, srcHeight, dstHeight);
+        index[j] = static_cast<int>(pos >> 8);
+        frac[j] = static_cast<int>(pos & 255);
     }
 }
 
 } // namespace
+
+void CQZ_Scale::SetGeometryCache(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth, int dstHeight)
+{
+    m_tableKind = kind;
+    m_srcWidth = srcWidth;
+    m_srcHeight = srcHeight;
+    m_dstWidth = dstWidth;
+    m_dstHeight = dstHeight;
+}
+
+bool CQZ_Scale::CacheDescribes(ResampleTables kind, int srcWidth, int srcHeight, int dstWidth,
+                               int dstHeight) const
+{
+    return m_tableKind == kind && m_srcWidth == srcWidth && m_srcHeight == srcHeight && m_dstWidth == dstWidth
+        && m_dstHeight == dstHeight;
+}
 
 void CQZ_Scale::FreeIndexTables()
 {

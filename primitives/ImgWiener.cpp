@@ -1,3 +1,5 @@
+// The adaptive noise filter: argument checks, the row walk every variant shares, and
+// the generic variant.
 #include "primitives/ImgWiener.h"
 
 #include <cstddef>
@@ -218,7 +220,9 @@ void ApplyGeneric(const BYTE* pixels, const float* meanRow, const float* varianc
 const ImgWienerArithmetic kGenericArithmetic = {ImgWienerNextSums_Generic, NoiseTermExtended, FinaliseGeneric, ApplyGeneric,
                                                 ImgMeanFloat_Generic};
 
-ImgStatus CheckMeanArgs(const float* p, int count, const float* mean)
+} // namespace
+
+ImgStatus ImgCheckMeanArgs(const float* p, int count, const float* mean)
 {
     if (!p || !mean)
         return IMG_ERR_NULL_POINTER;
@@ -226,30 +230,6 @@ ImgStatus CheckMeanArgs(const float* p, int count, const float* mean)
         return IMG_ERR_SIZE;
     return IMG_OK;
 }
-
-// Eight extended accumulators fed eight elements per step.
-long double EightAccumulatorSum(const float* p, int count)
-{
-    long double acc[8] = {};
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        for (int k = 0; k < 8; ++k)
-            acc[k] += p[i + k];
-    }
-    for (; i < count; ++i)
-        acc[0] += p[i];
-    long double total = 0.0L;
-    for (int k = 0; k < 8; ++k)
-        total += acc[k];
-    return total;
-}
-
-long double SimdMeanSum(const float* p, int count, int hint)
-{
-    return hint == 1 ? ImgBlockedSum_SSE(p, count) : EightAccumulatorSum(p, count);
-}
-
-} // namespace
 
 // The differences of the entering and leaving runs slide along the row.
 void ImgWienerNextSums_Generic(const BYTE* enteringRow, const BYTE* leavingRow, int maskWidth, const float* sums1,
@@ -299,12 +279,6 @@ ImgStatus ImgWienerBufferSize_Generic(int roiWidth, int roiHeight, int maskWidth
     return BufferSize(roiWidth, roiHeight, maskWidth, maskHeight, channels, size);
 }
 
-ImgStatus ImgWienerBufferSize_SSE2(int roiWidth, int roiHeight, int maskWidth, int maskHeight, int channels,
-                                   int* size)
-{
-    return BufferSize(roiWidth, roiHeight, maskWidth, maskHeight, channels, size);
-}
-
 ImgStatus ImgWienerFilter8u_Generic(const BYTE* src, int srcStep, BYTE* dst, int dstStep, int roiWidth,
                                     int roiHeight, int maskWidth, int maskHeight, int anchorX, int anchorY,
                                     float* noise, BYTE* buffer)
@@ -315,7 +289,7 @@ ImgStatus ImgWienerFilter8u_Generic(const BYTE* src, int srcStep, BYTE* dst, int
 
 ImgStatus ImgMeanFloat_Generic(const float* p, int count, float* mean, int)
 {
-    const ImgStatus status = CheckMeanArgs(p, count, mean);
+    const ImgStatus status = ImgCheckMeanArgs(p, count, mean);
     if (status != IMG_OK)
         return status;
     long double even = 0.0L, odd = 0.0L;
@@ -331,59 +305,4 @@ ImgStatus ImgMeanFloat_Generic(const float* p, int count, float* mean, int)
         total += p[i];
     *mean = static_cast<float>(total / count);
     return IMG_OK;
-}
-
-ImgStatus ImgMeanFloat_SSE(const float* p, int count, float* mean, int hint)
-{
-    const ImgStatus status = CheckMeanArgs(p, count, mean);
-    if (status != IMG_OK)
-        return status;
-    *mean = static_cast<float>(SimdMeanSum(p, count, hint) / count);
-    return IMG_OK;
-}
-
-ImgStatus ImgMeanFloat_SSE2(const float* p, int count, float* mean, int hint)
-{
-    const ImgStatus status = CheckMeanArgs(p, count, mean);
-    if (status != IMG_OK)
-        return status;
-    *mean = static_cast<float>(static_cast<double>(SimdMeanSum(p, count, hint)) / count);
-    return IMG_OK;
-}
-
-ImgStatus ImgMeanFloat_SSE3(const float* p, int count, float* mean, int hint)
-{
-    return ImgMeanFloat_SSE2(p, count, mean, hint);
-}
-
-namespace {
-const ImgWienerArithmetic kSseArithmetic = {ImgWienerNextSums_SSE, ImgWienerNoiseTermSingle, ImgWienerFinalise_SSE, ImgWienerApply_SSE,
-                                            ImgMeanFloat_SSE};
-const ImgWienerArithmetic kSse2Arithmetic = {ImgWienerNextSums_SSE2, ImgWienerNoiseTermSingle, ImgWienerFinalise_SSE2, ImgWienerApply_SSE2,
-                                             ImgMeanFloat_SSE2};
-const ImgWienerArithmetic kSse3Arithmetic = {ImgWienerNextSums_SSE2, ImgWienerNoiseTermSingle, ImgWienerFinalise_SSE2, ImgWienerApply_SSE2,
-                                             ImgMeanFloat_SSE3};
-} // namespace
-
-ImgStatus ImgWienerFilter8u_SSE(const BYTE* src, int srcStep, BYTE* dst, int dstStep, int roiWidth, int roiHeight,
-                                int maskWidth, int maskHeight, int anchorX, int anchorY, float* noise, BYTE* buffer)
-{
-    return ImgWienerFilterWith(kSseArithmetic, src, srcStep, dst, dstStep, roiWidth, roiHeight, maskWidth,
-                               maskHeight, anchorX, anchorY, noise, buffer);
-}
-
-ImgStatus ImgWienerFilter8u_SSE2(const BYTE* src, int srcStep, BYTE* dst, int dstStep, int roiWidth,
-                                 int roiHeight, int maskWidth, int maskHeight, int anchorX, int anchorY,
-                                 float* noise, BYTE* buffer)
-{
-    return ImgWienerFilterWith(kSse2Arithmetic, src, srcStep, dst, dstStep, roiWidth, roiHeight, maskWidth,
-                               maskHeight, anchorX, anchorY, noise, buffer);
-}
-
-ImgStatus ImgWienerFilter8u_SSE3(const BYTE* src, int srcStep, BYTE* dst, int dstStep, int roiWidth,
-                                 int roiHeight, int maskWidth, int maskHeight, int anchorX, int anchorY,
-                                 float* noise, BYTE* buffer)
-{
-    return ImgWienerFilterWith(kSse3Arithmetic, src, srcStep, dst, dstStep, roiWidth, roiHeight, maskWidth,
-                               maskHeight, anchorX, anchorY, noise, buffer);
 }

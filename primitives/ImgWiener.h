@@ -28,6 +28,8 @@ ImgStatus ImgWienerFilterWith(const ImgWienerArithmetic& arithmetic, const BYTE*
 // The noise term of the SIMD variants: ((noise x 65025) x maskWidth) x maskHeight in single precision.
 long double ImgWienerNoiseTermSingle(float noise, int maskWidth, int maskHeight);
 
+// IMG_ERR_NULL_POINTER or IMG_ERR_SIZE for the arguments of a mean, else IMG_OK.
+ImgStatus ImgCheckMeanArgs(const float* p, int count, const float* mean);
 ImgStatus ImgMeanFloat_Generic(const float* p, int count, float* mean, int hint);
 ImgStatus ImgMeanFloat_SSE(const float* p, int count, float* mean, int hint);
 ImgStatus ImgMeanFloat_SSE2(const float* p, int count, float* mean, int hint);

@@ -46,7 +46,9 @@ enum ScaleFilter : int {
     FILTER_AVERAGE = 1,
 };
 
-// Scales a frame into another frame of the same pixel format.
+// Scales a frame into another frame of the same pixel format. Both operations return 0
+// and write nothing for a NULL frame, a source smaller than 1 x 1 or a negative
+// destination width; a negative destination height flips.
 class IQZ_Scale {
 public:
     virtual int Scale(const BYTE* src, int srcWidth, int srcHeight, int srcPitch,

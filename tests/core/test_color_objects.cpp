@@ -234,6 +234,21 @@ TEST_F(ColorScaleObject, TransformRefusesNullBeforeAnyRecordAndRecordsOutsideThe
     EXPECT_EQ(g_kernelCall.count, 0);
 }
 
+TEST_F(ColorScaleObject, TransformRefusesARecordWithoutBothFrames)
+{
+    RecordOnly(*object, FILTER_AVERAGE, PF_YUY2, PF_RGB32, SCALE_HALF);
+    TRANSFORM_PARAMS noSource = Record(FILTER_AVERAGE, PF_YUY2, PF_RGB32, SCALE_HALF);
+    noSource.pSrc = nullptr;
+    TRANSFORM_PARAMS noDestination = Record(FILTER_AVERAGE, PF_YUY2, PF_RGB32, SCALE_HALF);
+    noDestination.pDst = nullptr;
+    for (const TRANSFORM_PARAMS& params : {noSource, noDestination}) {
+        EXPECT_EQ(transform->Transform(&params), 0);
+        ASSERT_EQ(transform->SetParams(&params), 1);
+        EXPECT_EQ(transform->Transform(nullptr), 0);
+    }
+    EXPECT_EQ(g_kernelCall.count, 0);
+}
+
 // A NullKernel cell, and an any-ratio cell, whose geometry this object never builds.
 TEST_F(ColorScaleObject, TransformOfACellThatWritesNothingReturnsOne)
 {

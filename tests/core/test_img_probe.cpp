@@ -160,35 +160,71 @@ TEST(ImgProbeNative, CpuidExistsAndTheProcessorGetsARunnableVariant)
     }
 }
 
-TEST(ImgDispatchTable, RowsHoldTheImplementationsOfEachVariant)
+// The instruction sets a processor offers, as the tiers implementations are made for:
+// 3 SSE3 with SSE2, 2 SSE2, 1 MMX with SSE, 0 none (or no cpuid to tell).
+int ProcessorTier(const Processor& p)
 {
-    const ImgDispatchTable& t = g_imgDispatchTable;
-    for (int v = 0; v < IMG_VARIANT_COUNT; ++v)
-        EXPECT_EQ(t.free[v], ImgFree_Generic);
-    const ImgMedianFilterFn median[] = {ImgMedianFilter8u_Generic, ImgMedianFilter8u_SSE, ImgMedianFilter8u_SSE2,
-                                        ImgMedianFilter8u_SSE3};
-    const ImgCopyExtendBorderFn border[] = {ImgCopyExtendBorder8u_Generic, ImgCopyExtendBorder8u_Generic,
-                                            ImgCopyExtendBorder8u_SSE2, ImgCopyExtendBorder8u_SSE3};
-    const ImgWienerFilterFn wiener[] = {ImgWienerFilter8u_Generic, ImgWienerFilter8u_SSE, ImgWienerFilter8u_SSE2,
-                                        ImgWienerFilter8u_SSE3};
-    const ImgWienerBufferSizeFn size[] = {ImgWienerBufferSize_Generic, ImgWienerBufferSize_Generic,
-                                          ImgWienerBufferSize_SSE2, ImgWienerBufferSize_SSE2};
-    const ImgPlaneAllocFn alloc[] = {ImgPlaneAlloc8u_Generic, ImgPlaneAlloc8u_Generic, ImgPlaneAlloc8u_Generic,
-                                     ImgPlaneAlloc8u_SSE3};
-    const ImgMergeFn merge[] = {ImgPlanar422ToYUY2_Generic, ImgPlanar422ToYUY2_SSE, ImgPlanar422ToYUY2_SSE2,
-                                ImgPlanar422ToYUY2_SSE3};
-    const ImgSplitFn split[] = {ImgYUY2ToPlanar422_Generic, ImgYUY2ToPlanar422_Generic, ImgYUY2ToPlanar422_SSE2,
-                                ImgYUY2ToPlanar422_SSE3};
-    for (int v = 0; v < IMG_VARIANT_COUNT; ++v) {
-        SCOPED_TRACE(kImgVariantNames[v]);
-        EXPECT_EQ(t.medianFilter[v], median[v]);
-        EXPECT_EQ(t.copyExtendBorder[v], border[v]);
-        EXPECT_EQ(t.wienerFilter[v], wiener[v]);
-        EXPECT_EQ(t.wienerBufferSize[v], size[v]);
-        EXPECT_EQ(t.planeAlloc[v], alloc[v]);
-        EXPECT_EQ(t.planar422ToYuy2[v], merge[v]);
-        EXPECT_EQ(t.yuy2ToPlanar422[v], split[v]);
+    if (!p.hasCpuid || !(p.edx & kMmx) || !(p.edx & kSse))
+        return 0;
+    if (!(p.edx & kSse2))
+        return 1;
+    return (p.ecx & kSse3) ? 3 : 2;
+}
+
+// One implementation of an entry and the tier it is made for. The SSE3-tier ones use no
+// instruction beyond SSE2.
+template <typename Fn>
+struct Implementation {
+    Fn fn;
+    int tier;
+};
+
+// The implementation made for the highest tier the processor reaches.
+template <typename Fn, size_t N>
+Fn BestFor(int processorTier, const Implementation<Fn> (&offered)[N])
+{
+    const Implementation<Fn>* best = &offered[0];
+    for (const Implementation<Fn>& i : offered) {
+        if (i.tier <= processorTier && i.tier > best->tier)
+            best = &i;
     }
+    return best->fn;
+}
+
+const Implementation<ImgFreeFn> kFree[] = {{ImgFree_Generic, 0}};
+const Implementation<ImgMedianFilterFn> kMedian[] = {{ImgMedianFilter8u_Generic, 0}, {ImgMedianFilter8u_SSE, 1},
+                                                     {ImgMedianFilter8u_SSE2, 2}, {ImgMedianFilter8u_SSE3, 3}};
+const Implementation<ImgCopyExtendBorderFn> kBorder[] = {
+    {ImgCopyExtendBorder8u_Generic, 0}, {ImgCopyExtendBorder8u_SSE2, 2}, {ImgCopyExtendBorder8u_SSE3, 3}};
+const Implementation<ImgWienerFilterFn> kWiener[] = {{ImgWienerFilter8u_Generic, 0}, {ImgWienerFilter8u_SSE, 1},
+                                                     {ImgWienerFilter8u_SSE2, 2}, {ImgWienerFilter8u_SSE3, 3}};
+const Implementation<ImgWienerBufferSizeFn> kBufferSize[] = {{ImgWienerBufferSize_Generic, 0},
+                                                             {ImgWienerBufferSize_SSE2, 2}};
+const Implementation<ImgPlaneAllocFn> kPlaneAlloc[] = {{ImgPlaneAlloc8u_Generic, 0}, {ImgPlaneAlloc8u_SSE3, 3}};
+const Implementation<ImgMergeFn> kMerge[] = {{ImgPlanar422ToYUY2_Generic, 0}, {ImgPlanar422ToYUY2_SSE, 1},
+                                             {ImgPlanar422ToYUY2_SSE2, 2}, {ImgPlanar422ToYUY2_SSE3, 3}};
+const Implementation<ImgSplitFn> kSplit[] = {
+    {ImgYUY2ToPlanar422_Generic, 0}, {ImgYUY2ToPlanar422_SSE2, 2}, {ImgYUY2ToPlanar422_SSE3, 3}};
+
+// After the probe, every public entry runs the implementation made for the best tier the
+// processor's instructions allow, never one above it.
+TEST_P(ImgProbe, EntriesRunTheBestImplementationTheProcessorAllows)
+{
+    const ProbeCase& c = GetParam();
+    ScopedImgVariant keep(IMG_VARIANT_GENERIC);
+    ScopedImgCpuid cpu(Registers(c.processor));
+    ImgInitDispatch();
+    const int v = g_imgVariant.load();
+    const int tier = ProcessorTier(c.processor);
+    const ImgDispatchTable& t = g_imgDispatchTable;
+    EXPECT_EQ(t.free[v], BestFor(tier, kFree));
+    EXPECT_EQ(t.medianFilter[v], BestFor(tier, kMedian));
+    EXPECT_EQ(t.copyExtendBorder[v], BestFor(tier, kBorder));
+    EXPECT_EQ(t.wienerFilter[v], BestFor(tier, kWiener));
+    EXPECT_EQ(t.wienerBufferSize[v], BestFor(tier, kBufferSize));
+    EXPECT_EQ(t.planeAlloc[v], BestFor(tier, kPlaneAlloc));
+    EXPECT_EQ(t.planar422ToYuy2[v], BestFor(tier, kMerge));
+    EXPECT_EQ(t.yuy2ToPlanar422[v], BestFor(tier, kSplit));
 }
 
 } // namespace

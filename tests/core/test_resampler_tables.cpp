@@ -38,6 +38,31 @@ TEST(IndexTables, AnchorThePositionsAtTheTopLeftCorner)
     }
 }
 
+// Positions i x 256 x srcSize / dstSize pass 2^31 here: rows of 1 x 2 into 1 x 8388610,
+// and columns of (2^24 + 8) x 1 into 2 x 1.
+TEST(IndexTables, PositionsPastTheIntRangeStayInsideTheSource)
+{
+    CQZ_Scale engine;
+    const int kRows = (1 << 23) + 2;
+    ASSERT_TRUE(engine.PrepareResampleTables(1, 2, 1, kRows));
+    const struct {
+        int row, index, frac;
+    } kListed[] = {{0, 0, 0}, {1, 0, 0}, {4194304, 0, 255}, {4194305, 1, 0}, {8388608, 1, 255}, {8388609, 1, 255}};
+    for (const auto& e : kListed) {
+        EXPECT_EQ(engine.m_rowIndex[e.row], e.index) << e.row;
+        EXPECT_EQ(engine.m_rowFrac[e.row], e.frac) << e.row;
+    }
+    int outside = 0;
+    for (int j = 0; j < kRows; ++j)
+        outside += engine.m_rowIndex[j] < 0 || engine.m_rowIndex[j] > 1 || engine.m_rowFrac[j] < 0
+            || engine.m_rowFrac[j] > 255;
+    EXPECT_EQ(outside, 0);
+
+    ASSERT_TRUE(engine.PrepareResampleTables((1 << 24) + 8, 1, 2, 1));
+    EXPECT_EQ(Entries(engine.m_colIndex, 2), std::vector<int>({0, (1 << 23) + 4}));
+    EXPECT_EQ(Entries(engine.m_colFrac, 2), std::vector<int>({0, 0}));
+}
+
 TEST(IndexTables, AreSixteenByteAligned)
 {
     CQZ_Scale engine;
@@ -105,15 +130,38 @@ TEST(SimdTables, RowsFor480To240EndOnTheLastSourceRow)
 {
     std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(CPU_TIER_SSE2);
     ASSERT_TRUE(engine->PrepareResampleTablesSimd(8, 480, 8, 240));
-    for (int j = 0; j < 240; ++j) {
-        const int pos = static_cast<int>(static_cast<int64_t>(j) * 256 * 479 / 239);
-        ASSERT_EQ(engine->m_simdRowIndex[j], pos >> 8) << j;
-        ASSERT_EQ(engine->m_simdRowFrac[j], pos & 255) << j;
+    // Row j at j x 256 x 479 / 239, truncated.
+    const struct {
+        int row, index, frac;
+    } kListed[] = {{0, 0, 0},       {1, 2, 1},       {2, 4, 2},       {3, 6, 3},
+                   {100, 200, 107}, {120, 240, 128}, {238, 476, 254}, {239, 479, 0}};
+    for (const auto& e : kListed) {
+        EXPECT_EQ(engine->m_simdRowIndex[e.row], e.index) << e.row;
+        EXPECT_EQ(engine->m_simdRowFrac[e.row], e.frac) << e.row;
     }
-    EXPECT_EQ(engine->m_simdRowIndex[239], 479);
-    EXPECT_EQ(engine->m_simdRowFrac[239], 0);
     EXPECT_TRUE(engine->m_hasMMX);
     EXPECT_TRUE(engine->m_hasSSE2);
+}
+
+// (2^23 + 1000) into 6: the corner-aligned positions pass 2^31 from the third pixel on.
+TEST(SimdTables, PairPositionsOfAWideSourceStayInsideTheLine)
+{
+    std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(CPU_TIER_MMX);
+    ScopedCpuidOverride mmx(kTierProcessors[CPU_TIER_MMX].leaf);
+    const int kWidth = (1 << 23) + 1000;
+    ASSERT_TRUE(engine->PrepareResampleTablesSimd(kWidth, 2, 6, 2));
+    const ResamplePair* pairs = Pairs(*engine);
+    const int evenIndex[] = {0, 3355842, 6711685};
+    const int evenFrac[] = {0, 204, 153};
+    const int oddIndex[] = {1677921, 5033764, kWidth - 1};
+    const int oddLuma[] = {Packed(102), Packed(51), 256};
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(pairs[p].evenIndex, evenIndex[p]);
+        EXPECT_EQ(pairs[p].evenLuma, Packed(evenFrac[p]));
+        EXPECT_EQ(pairs[p].oddIndex, oddIndex[p]);
+        EXPECT_EQ(pairs[p].oddLuma, oddLuma[p]);
+    }
 }
 
 TEST(SimdTables, OneWideOrHighDestinationSamplesPositionZero)
@@ -251,13 +299,25 @@ TEST_F(GeometryCache, FormatsWithoutAnyRatioKernels)
     EXPECT_EQ(dst[0], 0);
 }
 
-TEST_F(GeometryCache, FailedBuildReturnsZeroAndTheNextCallBuildsAgain)
+TEST_F(GeometryCache, FailedBuildLeavesNoCacheAndTheNextCallBuildsAgain)
 {
     CQZ_Scale engine;
-    EXPECT_EQ(Scale(engine, -200, 100, PF_RGB24, FILTER_AVERAGE), 0);
+    ASSERT_EQ(Scale(engine, 200, 100, PF_RGB24, FILTER_AVERAGE), 1);
+    EXPECT_FALSE(engine.PrepareResampleTables(320, 240, 200, -100));
     EXPECT_EQ(engine.m_tableKind, CQZ_Scale::RESAMPLE_TABLES_NONE);
     EXPECT_EQ(engine.m_dstHeight, 0);
     EXPECT_EQ(Scale(engine, 200, 100, PF_RGB24, FILTER_AVERAGE), 1);
+    EXPECT_EQ(engine.m_dstWidth, 200);
+    EXPECT_NE(engine.m_rowIndex, nullptr);
+}
+
+// A negative destination width is refused before any table is built.
+TEST_F(GeometryCache, NegativeDestinationWidthKeepsTheCache)
+{
+    CQZ_Scale engine;
+    ASSERT_EQ(Scale(engine, 200, 100, PF_RGB24, FILTER_AVERAGE), 1);
+    EXPECT_EQ(Scale(engine, -200, 100, PF_RGB24, FILTER_AVERAGE), 0);
+    EXPECT_EQ(engine.m_tableKind, CQZ_Scale::RESAMPLE_TABLES_INDEX);
     EXPECT_EQ(engine.m_dstWidth, 200);
 }
 

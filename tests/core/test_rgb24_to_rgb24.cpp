@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ namespace {
 
 // SIMD leftovers are computed inline with the scalar formula and the kernel's own field
 // decision, so no case names a leftover kernel.
-const KernelCaseTable kCases("Rgb24ToRgb24", 3, &ModelRgb24Source, &kPackRgb24, {
+const KernelCaseTable kCases("Rgb24ToRgb24", kRgb24Source, &kPackRgb24, {
     POINT_SAMPLE_CASES(Rgb24ToRgb24),
     KERNEL_CASE(Rgb24ToRgb24_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),
     KERNEL_CASE(Rgb24ToRgb24_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),

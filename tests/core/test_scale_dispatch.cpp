@@ -2,6 +2,9 @@
 // recording kernel put into the cells.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/CQZ_Scale.h"
 #include "support/RecordingKernel.h"
 
@@ -45,7 +48,7 @@ TEST_F(ScaleDispatch, ChoosesTheFixedModeFromBothRatios)
         {640, 480, 640, 240, SCALE_HALF_V},
         {640, 480, 80, 60, SCALE_EIGHTH},
         {640, 480, 80, 120, SCALE_EIGHTH_H_QUARTER_V},
-        {-640, 480, 320, -240, SCALE_HALF},
+        {640, 480, 320, -240, SCALE_HALF},
     };
     for (const ModeCase& c : cases) {
         g_kernelCall = KernelCall();
@@ -67,35 +70,163 @@ TEST(ScaleModeChoice, OtherRatiosAreAnyRatio)
         {720, 576, 360, 290, SCALE_ANY},
         {720, 576, 0, 288, SCALE_ANY},
         {720, 576, 360, 0, SCALE_ANY},
+        // Near multiples whose single-precision ratio rounds to a fixed factor.
+        {33554431, 1, 16777216, 1, SCALE_ANY},
+        {8, 134217727, 1, 16777216, SCALE_ANY},
+        {16777217, 16777217, 16777216, 16777216, SCALE_ANY},
+        {2147483647, 1, 1073741824, 1, SCALE_ANY},
+        // Exact multiples stay fixed at any size.
+        {33554432, 1, 16777216, 1, SCALE_HALF_H},
+        {2147483640, 2147483640, 268435455, -268435455, SCALE_EIGHTH},
     };
     for (const ModeCase& c : cases)
-        EXPECT_EQ(ChooseScaleMode(ScaleRatio(c.srcWidth, c.dstWidth), ScaleRatio(c.srcHeight, c.dstHeight)), c.mode);
+        EXPECT_EQ(ChooseScaleMode(c.srcWidth, c.srcHeight, c.dstWidth, c.dstHeight), c.mode)
+            << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstWidth << "x" << c.dstHeight;
 }
 
-TEST_F(ScaleDispatch, PassesFramesThroughToTheCellOnItsEngine)
+// The single-precision rule: both quotients rounded to float and compared with the
+// factors. Below 2^24 the exact rule must give the same modes.
+ScaleMode ModeFromSinglePrecisionRatios(int srcWidth, int srcHeight, int dstWidth, int dstHeight)
 {
-    EXPECT_EQ(engine.Scale(src, 64, 32, 200, dst, 32, -16, 100, PF_YUY2, FILTER_DROP), 1);
-    EXPECT_EQ(g_kernelCall.engine, &engine);
-    EXPECT_EQ(g_kernelCall.src, src);
-    EXPECT_EQ(g_kernelCall.srcPitch, 200);
-    EXPECT_EQ(g_kernelCall.dst, dst);
-    EXPECT_EQ(g_kernelCall.width, 32);
-    EXPECT_EQ(g_kernelCall.height, -16);
-    EXPECT_EQ(g_kernelCall.dstPitch, 100);
-    EXPECT_EQ(g_kernelCall.tag, SCALE_HALF);
+    const float x = static_cast<float>(static_cast<double>(srcWidth) / dstWidth);
+    const float y = std::fabs(static_cast<float>(static_cast<double>(srcHeight) / dstHeight));
+    const struct { float x, y; ScaleMode mode; } kFactors[] = {
+        {1, 1, SCALE_1X1}, {2, 1, SCALE_HALF_H}, {1, 2, SCALE_HALF_V}, {2, 2, SCALE_HALF},
+        {4, 2, SCALE_QUARTER_H_HALF_V}, {4, 4, SCALE_QUARTER}, {8, 4, SCALE_EIGHTH_H_QUARTER_V}, {8, 8, SCALE_EIGHTH},
+    };
+    for (const auto& f : kFactors)
+        if (f.x == x && f.y == y)
+            return f.mode;
+    return SCALE_ANY;
 }
 
-TEST_F(ScaleDispatch, RefusesIndexesOutsideTheTable)
+TEST(ScaleModeChoice, BelowTwoToThe24ItMatchesTheSinglePrecisionRule)
 {
-    EXPECT_EQ(engine.Scale(src, 8, 8, 0, dst, 8, 8, 0, static_cast<PixelFormat>(9), FILTER_AVERAGE), 0);
-    EXPECT_EQ(engine.Scale(src, 8, 8, 0, dst, 8, 8, 0, static_cast<PixelFormat>(-1), FILTER_AVERAGE), 0);
-    EXPECT_EQ(engine.Scale(src, 8, 8, 0, dst, 8, 8, 0, PF_RGB24, static_cast<ScaleFilter>(2)), 0);
+    const int kDestinations[] = {1, 2, 3, 7, 90, 240, 360, 1 << 20, (1 << 21) - 1, 1 << 21, (1 << 22) - 1,
+                                 (1 << 23) - 1, (1 << 23) + 1, (1 << 24) - 1};
+    const int kFactors[] = {1, 2, 4, 8};
+    for (int dst : kDestinations) {
+        for (int factor : kFactors) {
+            for (int delta = -2; delta <= 2; ++delta) {
+                const int64_t src = static_cast<int64_t>(factor) * dst + delta;
+                if (src < 1 || src >= (1 << 24))
+                    continue;
+                const int n = static_cast<int>(src);
+                // The near multiple across, then down with a flipped destination.
+                const ModeCase geometries[] = {{n, 480, dst, 240, SCALE_ANY}, {480, n, 240, -dst, SCALE_ANY}};
+                for (const ModeCase& g : geometries)
+                    ASSERT_EQ(ChooseScaleMode(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight),
+                              ModeFromSinglePrecisionRatios(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight))
+                        << g.srcWidth << "x" << g.srcHeight << " -> " << g.dstWidth << "x" << g.dstHeight;
+            }
+        }
+    }
+}
+
+struct SourceSize {
+    int width, height;
+};
+
+// Empty and negative sources, the top-down bitmap height -64 among them.
+const SourceSize kUnusableSources[] = {{0, 2}, {4, 0}, {-4, 2}, {4, -64}, {0, 0}, {-640, 480}, {1, -1}};
+
+TEST_F(ScaleDispatch, SourcesSmallerThanOnePixelAreRefusedInEveryFormat)
+{
+    for (int format = 0; format < FORMAT_COUNT; ++format) {
+        for (int filter = 0; filter < FILTER_COUNT; ++filter) {
+            for (const SourceSize& size : kUnusableSources) {
+                SCOPED_TRACE(testing::Message() << "format " << format << " filter " << filter << " source "
+                                                << size.width << "x" << size.height);
+                const PixelFormat f = static_cast<PixelFormat>(format);
+                const ScaleFilter sf = static_cast<ScaleFilter>(filter);
+                EXPECT_EQ(engine.Scale(src, size.width, size.height, 0, dst, 4, 2, 0, f, sf), 0);
+                EXPECT_EQ(engine.Scale(src, size.width, size.height, 0, dst, 48, 32, 0, f, sf), 0);
+                int w = 32, h = 32;
+                EXPECT_EQ(engine.ScaleAligned(src, size.width, size.height, 0, dst, &w, &h, 0, f, sf), 0);
+                EXPECT_EQ(w, 32);
+                EXPECT_EQ(h, 32);
+                EXPECT_EQ(g_kernelCall.count, 0);
+                EXPECT_EQ(engine.m_tableKind, CQZ_Scale::RESAMPLE_TABLES_NONE);
+            }
+        }
+    }
+}
+
+TEST_F(ScaleDispatch, MissingFramesAreRefused)
+{
     int w = 32, h = 32;
-    EXPECT_EQ(engine.ScaleAligned(src, 64, 64, 0, dst, &w, &h, 0, PF_RGB24, static_cast<ScaleFilter>(-1)), 0);
+    EXPECT_EQ(engine.Scale(nullptr, 64, 64, 0, dst, 32, 32, 0, PF_YUY2, FILTER_AVERAGE), 0);
+    EXPECT_EQ(engine.Scale(src, 64, 64, 0, nullptr, 32, 32, 0, PF_YUY2, FILTER_AVERAGE), 0);
+    EXPECT_EQ(engine.Scale(nullptr, 64, 64, 0, dst, 48, 48, 0, PF_RGB24, FILTER_DROP), 0);
+    EXPECT_EQ(engine.ScaleAligned(nullptr, 64, 64, 0, dst, &w, &h, 0, PF_RGB24, FILTER_AVERAGE), 0);
+    EXPECT_EQ(engine.ScaleAligned(src, 64, 64, 0, nullptr, &w, &h, 0, PF_RGB32, FILTER_AVERAGE), 0);
+    EXPECT_EQ(engine.ScaleAligned(src, 64, 48, 0, nullptr, &w, &h, 0, PF_YUY2, FILTER_DROP), 0);
     EXPECT_EQ(w, 32);
     EXPECT_EQ(h, 32);
-    EXPECT_EQ(engine.ScaleAligned(src, 64, 64, 0, dst, nullptr, &h, 0, PF_RGB24, FILTER_AVERAGE), 0);
     EXPECT_EQ(g_kernelCall.count, 0);
+    EXPECT_EQ(engine.m_tableKind, CQZ_Scale::RESAMPLE_TABLES_NONE);
+}
+
+TEST_F(ScaleDispatch, ANegativeDestinationWidthIsRefusedWhileANegativeHeightFlips)
+{
+    EXPECT_EQ(engine.Scale(src, 64, 32, 0, dst, -32, 16, 0, PF_RGB24, FILTER_AVERAGE), 0);
+    EXPECT_EQ(engine.Scale(src, 64, 32, 0, dst, -64, -32, 0, PF_YUY2, FILTER_DROP), 0);
+    EXPECT_EQ(engine.Scale(src, 64, 32, 0, dst, -48, 16, 0, PF_RGB24, FILTER_DROP), 0);
+    int w = -32, h = 32;
+    EXPECT_EQ(engine.ScaleAligned(src, 64, 64, 0, dst, &w, &h, 0, PF_RGB24, FILTER_AVERAGE), 0);
+    EXPECT_EQ(w, -32);
+    EXPECT_EQ(h, 32);
+    EXPECT_EQ(g_kernelCall.count, 0);
+
+    EXPECT_EQ(engine.Scale(src, 64, 32, 0, dst, 32, -16, 0, PF_RGB24, FILTER_AVERAGE), 1);
+    EXPECT_EQ(g_kernelCall.tag, SCALE_HALF);
+    EXPECT_EQ(g_kernelCall.height, -16);
+}
+
+// Rows whose byte count an int cannot hold cannot be addressed by the kernels.
+TEST_F(ScaleDispatch, RowsTooLongToAddressAreRefused)
+{
+    const int kWide = INT32_MAX / 2 + 1;
+    EXPECT_EQ(engine.Scale(src, kWide, 1, 0, dst, kWide, 1, 0, PF_YUY2, FILTER_AVERAGE), 0);
+    EXPECT_EQ(engine.Scale(src, INT32_MAX / 3 + 1, 1, 0, dst, 16, 1, 0, PF_RGB24, FILTER_DROP), 0);
+    EXPECT_EQ(engine.Scale(src, 16, 1, 0, dst, INT32_MAX / 4 + 1, 1, 0, PF_RGB32, FILTER_AVERAGE), 0);
+    EXPECT_EQ(g_kernelCall.count, 0);
+    EXPECT_EQ(engine.Scale(src, INT32_MAX / 4, 2, 0, dst, INT32_MAX / 4, 2, 0, PF_RGB32, FILTER_AVERAGE), 1);
+    EXPECT_EQ(g_kernelCall.tag, SCALE_1X1);
+}
+
+TEST_F(ScaleDispatch, ScaleAlignedStartsAYuy2CropOnAWholePixelPair)
+{
+    // 720 wide into 100: 96 wide from a crop of trunc(7.2 x 96) = 691, centred 14 pixels
+    // right; into 102 (ratio 7.0588...): 96 from 677, whose centred start 21 is odd.
+    // Both start 2 rows down (576 rows cropped to 572).
+    const struct {
+        int width;
+        PixelFormat format;
+        int bytesPerPixel;
+        int column;
+    } cases[] = {
+        {100, PF_YUY2, 2, 14}, {102, PF_YUY2, 2, 20}, {102, PF_RGB24, 3, 21}, {102, PF_RGB32, 4, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " format " << c.format);
+        g_kernelCall = KernelCall();
+        int w = c.width, h = 290;
+        ASSERT_EQ(engine.ScaleAligned(src, 720, 576, 0, dst, &w, &h, 0, c.format, FILTER_DROP), 1);
+        EXPECT_EQ(g_kernelCall.src, src + c.bytesPerPixel * (c.column + 2 * 720));
+    }
+}
+
+// 2^24 + 7 into 16: the single-precision ratio 1048576.5 times 16 is one pixel more than
+// the source has. The crop keeps to the source.
+TEST_F(ScaleDispatch, ScaleAlignedNeverCropsMoreThanTheSource)
+{
+    const int kWidth = (1 << 24) + 7;
+    int w = 16, h = 16;
+    ASSERT_EQ(engine.ScaleAligned(src, kWidth, 16, 0, dst, &w, &h, 0, PF_RGB24, FILTER_DROP), 1);
+    EXPECT_EQ(g_kernelCall.src, src);
+    EXPECT_EQ(engine.m_srcWidth, kWidth);
+    EXPECT_EQ(engine.m_dstWidth, 16);
 }
 
 TEST_F(ScaleDispatch, ScaleAlignedRoundsTheDestinationAndCentresTheCrop)

@@ -12,7 +12,7 @@
 
 namespace {
 
-const KernelCaseTable kCases("Yuy2ToRgb24", 2, &ModelYuy2Source, &kPackRgb24, {
+const KernelCaseTable kCases("Yuy2ToRgb24", kYuy2Source, &kPackRgb24, {
     KERNEL_CASE(Yuy2ToRgb24_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
     KERNEL_CASE(Yuy2ToRgb24_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),
     KERNEL_CASE(Yuy2ToRgb24_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),

@@ -12,7 +12,7 @@
 
 namespace {
 
-const KernelCaseTable kCases("Yuy2ToRgb32", 2, &ModelYuy2Source, &kPackRgb32, {
+const KernelCaseTable kCases("Yuy2ToRgb32", kYuy2Source, &kPackRgb32, {
     POINT_SAMPLE_CASES(Yuy2ToRgb32),
     KERNEL_CASE(Yuy2ToRgb32_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),
     KERNEL_CASE(Yuy2ToRgb32_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),

@@ -12,7 +12,7 @@
 
 namespace {
 
-const KernelCaseTable kCases("Yuy2ToRgb565", 2, &ModelYuy2Source, &kPackRgb565, {
+const KernelCaseTable kCases("Yuy2ToRgb565", kYuy2Source, &kPackRgb565, {
     POINT_SAMPLE_CASES(Yuy2ToRgb565),
     KERNEL_CASE(Yuy2ToRgb565_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),
     KERNEL_CASE(Yuy2ToRgb565_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),

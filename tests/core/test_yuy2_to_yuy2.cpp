@@ -17,7 +17,7 @@ namespace {
 
 // ---- Box averaging ----
 
-const KernelCaseTable kCases("Yuy2ToYuy2", 2, 2, &ModelYuy2Source, {
+const KernelCaseTable kCases("Yuy2ToYuy2", kYuy2Source, 2, {
     POINT_SAMPLE_CASES(Yuy2ToYuy2),
     KERNEL_CASE(Yuy2ToYuy2_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr),
     KERNEL_CASE(Yuy2ToYuy2_Quarter, 4, 4, SUM_AND_SHIFT, 4, 0, nullptr),

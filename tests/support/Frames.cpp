@@ -32,9 +32,11 @@ AlignedBlock AllocateAlignedBlock(size_t size)
     return AlignedBlock(static_cast<BYTE*>(::operator new[](size == 0 ? 1 : size, kBlockAlignment)));
 }
 
-SourceFrame::SourceFrame(int rowBytes, int rows, int pitch, int misalign)
+SourceFrame::SourceFrame(int rowBytes, int rows, int pitch, int misalign,
+                         size_t (*frameBytes)(int rowBytes, int rows, int pitch))
     : m_pitch(pitch > 0 ? pitch : rowBytes), m_misalign(misalign),
-      m_size(rows > 0 ? static_cast<size_t>(m_pitch) * (rows - 1) + rowBytes : 0),
+      m_size(frameBytes ? frameBytes(rowBytes, rows, m_pitch)
+                        : rows > 0 ? static_cast<size_t>(m_pitch) * (rows - 1) + rowBytes : 0),
       m_block(AllocateAlignedBlock(misalign + m_size))
 {
     std::fill(m_block.get(), m_block.get() + misalign + m_size, BYTE(0));

@@ -23,10 +23,12 @@ using AlignedBlock = std::unique_ptr<BYTE[], AlignedBlockFree>;
 AlignedBlock AllocateAlignedBlock(size_t size);
 
 // rowBytes of pixels per row, rows one pitch apart (rowBytes for a pitch of 0 or less),
-// starting misalign bytes past a 64-byte boundary; the buffer ends at the last pixel.
+// starting misalign bytes past a 64-byte boundary; the buffer ends at the last pixel, or
+// holds frameBytes(rowBytes, rows, pitch) bytes where a format has further planes.
 class SourceFrame {
 public:
-    SourceFrame(int rowBytes, int rows, int pitch = 0, int misalign = 0);
+    SourceFrame(int rowBytes, int rows, int pitch = 0, int misalign = 0,
+                size_t (*frameBytes)(int rowBytes, int rows, int pitch) = nullptr);
 
     const BYTE* Data() const { return m_block.get() + m_misalign; }
     BYTE* MutableData() { return m_block.get() + m_misalign; }

@@ -60,17 +60,22 @@ const std::vector<const ModelCheckedKernels*>& ModelCheckedTables()
 
 // ---- Fixed-ratio kernel cases ----
 
-KernelCaseTable::KernelCaseTable(const char* family, int srcBytesPerPixel, KernelModel model,
-                                 const PixelPacker* packer, std::vector<KernelCase> cases)
-    : m_family(family), m_srcBytesPerPixel(srcBytesPerPixel), m_dstBytesPerPixel(packer->bytesPerPixel),
-      m_model(model), m_packer(packer), m_cases(std::move(cases))
+size_t PackedFrameBytes(int rowBytes, int rows, int pitch)
+{
+    return rows > 0 ? static_cast<size_t>(pitch) * (rows - 1) + rowBytes : 0;
+}
+
+KernelCaseTable::KernelCaseTable(const char* family, const SourceScheme& source, const PixelPacker* packer,
+                                 std::vector<KernelCase> cases)
+    : m_family(family), m_source(source), m_dstBytesPerPixel(packer->bytesPerPixel), m_packer(packer),
+      m_cases(std::move(cases))
 {
 }
 
-KernelCaseTable::KernelCaseTable(const char* family, int srcBytesPerPixel, int dstBytesPerPixel, KernelModel model,
+KernelCaseTable::KernelCaseTable(const char* family, const SourceScheme& source, int dstBytesPerPixel,
                                  std::vector<KernelCase> cases)
-    : m_family(family), m_srcBytesPerPixel(srcBytesPerPixel), m_dstBytesPerPixel(dstBytesPerPixel), m_model(model),
-      m_packer(nullptr), m_cases(std::move(cases))
+    : m_family(family), m_source(source), m_dstBytesPerPixel(dstBytesPerPixel), m_packer(nullptr),
+      m_cases(std::move(cases))
 {
 }
 
@@ -129,7 +134,7 @@ std::string KernelCaseTable::CheckWritesNothing(size_t index) const
     const struct {
         int width, height;
     } sizes[] = {{0, 2}, {0, -2}, {8, 0}, {32, 0}};
-    SourceFrame src(m_srcBytesPerPixel * 8 * 32, 8 * 2);
+    SourceFrame src(m_source.bytesPerPixel * 8 * 32, 8 * 2);
     for (const auto& size : sizes) {
         GuardedFrame dst(m_dstBytesPerPixel * 32, 2);
         kernelCase.kernel(SharedEngine(), src.Data(), 0, dst.Data(), size.width, size.height, 0);
@@ -172,10 +177,10 @@ int ShiftOf(int samples)
 KernelRun::KernelRun(const KernelCaseTable& table, const KernelCase& kernelCase, int width, int height,
                      const Placement& placement)
     : m_table(table), m_case(kernelCase), m_width(width), m_height(height), m_placement(placement),
-      m_srcPitch(PitchFor(placement.srcPitch, table.SrcBytesPerPixel() * kernelCase.hf * width)),
+      m_srcPitch(PitchFor(placement.srcPitch, table.Source().bytesPerPixel * kernelCase.hf * width)),
       m_dstPitch(PitchFor(placement.dstPitch, table.DstBytesPerPixel() * width)),
-      m_src(table.SrcBytesPerPixel() * kernelCase.hf * width, kernelCase.vf * std::abs(height), m_srcPitch,
-            placement.srcMisalign)
+      m_src(table.Source().bytesPerPixel * kernelCase.hf * width, kernelCase.vf * std::abs(height), m_srcPitch,
+            placement.srcMisalign, table.Source().frameBytes)
 {
     m_src.FillNoise(static_cast<uint32_t>(width * 131 + height));
 }

@@ -2,11 +2,12 @@
 // driver that compares a kernel with its model over widths, heights (a negative height
 // flips) and placements, guard bytes included.
 //
-// Adding a family: in its test file, define a KernelCaseTable with the source and
-// destination bytes per pixel, the model of its source scheme (ModelYuy2Source,
-// ModelRgb24Source, or a new one beside them) and the packer of its destination pixel
-// (kPackRgb24, kPackRgb32, kPackRgb565, or a new one), and one KERNEL_CASE row per kernel:
-//     const KernelCaseTable kCases("Yuy2ToRgb565", 2, &ModelYuy2Source, &kPackRgb565, {
+// Adding a family: in its test file, define a KernelCaseTable with its source scheme
+// (kYuy2Source, kRgb24Source, or a new SourceScheme beside them: a YV12 one sizes its
+// frames with the chroma planes and writes its own model), the packer of its destination
+// pixel (kPackRgb24, kPackRgb32, kPackRgb565, or a new one), and one KERNEL_CASE row per
+// kernel:
+//     const KernelCaseTable kCases("Yuy2ToRgb565", kYuy2Source, &kPackRgb565, {
 //         POINT_SAMPLE_CASES(Yuy2ToRgb565),
 //         KERNEL_CASE(Yuy2ToRgb565_Half, 2, 2, SUM_AND_SHIFT, 2, 0, nullptr), ...});
 // Then sweep it with CheckSweep. A table registers itself: the coverage test fails for a
@@ -117,13 +118,24 @@ class KernelCaseTable;
 // are the bytes the kernel must leave alone.
 typedef void (*KernelModel)(const KernelCaseTable& table, const KernelCase& kernelCase, const ModelArgs& args);
 
+// How the kernels of one source format read: bytes per pixel (of the first plane), the
+// bytes of a frame whose first plane has `rows` rows of rowBytes at pitch, and the model.
+struct SourceScheme {
+    int bytesPerPixel;
+    size_t (*frameBytes)(int rowBytes, int rows, int pitch);
+    KernelModel model;
+};
+
+// One plane that ends at its last pixel.
+size_t PackedFrameBytes(int rowBytes, int rows, int pitch);
+
 class KernelCaseTable : public ModelCheckedKernels {
 public:
-    // packer: the destination pixel, for models that convert; nullptr where the model
-    // writes the destination format directly.
-    KernelCaseTable(const char* family, int srcBytesPerPixel, KernelModel model, const PixelPacker* packer,
+    // With the packer of the destination pixel, for models that convert.
+    KernelCaseTable(const char* family, const SourceScheme& source, const PixelPacker* packer,
                     std::vector<KernelCase> cases);
-    KernelCaseTable(const char* family, int srcBytesPerPixel, int dstBytesPerPixel, KernelModel model,
+    // For models that write the destination format directly.
+    KernelCaseTable(const char* family, const SourceScheme& source, int dstBytesPerPixel,
                     std::vector<KernelCase> cases);
 
     const std::vector<KernelCase>& Cases() const { return m_cases; }
@@ -135,10 +147,10 @@ public:
     // Destination pixels of one group of each kernel along the case's leftover chain.
     int ChainGroups(const KernelCase& kernelCase) const;
 
-    int SrcBytesPerPixel() const { return m_srcBytesPerPixel; }
+    const SourceScheme& Source() const { return m_source; }
     int DstBytesPerPixel() const { return m_dstBytesPerPixel; }
     const PixelPacker* Packer() const { return m_packer; }
-    void Model(const KernelCase& kernelCase, const ModelArgs& args) const { m_model(*this, kernelCase, args); }
+    void Model(const KernelCase& kernelCase, const ModelArgs& args) const { m_source.model(*this, kernelCase, args); }
 
     const char* Name() const override { return m_family; }
     std::vector<Kernel> Kernels() const override;
@@ -147,9 +159,8 @@ public:
 
 private:
     const char* m_family;
-    int m_srcBytesPerPixel;
+    SourceScheme m_source;
     int m_dstBytesPerPixel;
-    KernelModel m_model;
     const PixelPacker* m_packer;
     std::vector<KernelCase> m_cases;
 };

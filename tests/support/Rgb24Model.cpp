@@ -22,6 +22,8 @@ int Channel(const KernelCase& kernelCase, const std::vector<const BYTE*>& rows, 
 
 } // namespace
 
+const SourceScheme kRgb24Source = {3, &PackedFrameBytes, &ModelRgb24Source};
+
 void ModelRgb24Source(const KernelCaseTable& table, const KernelCase& kernelCase, const ModelArgs& args)
 {
     const PixelPacker& packer = *table.Packer();

@@ -9,4 +9,7 @@
 
 void ModelRgb24Source(const KernelCaseTable& table, const KernelCase& kernelCase, const ModelArgs& args);
 
+// Packed RGB24 rows read by ModelRgb24Source.
+extern const SourceScheme kRgb24Source;
+
 #endif

@@ -133,6 +133,8 @@ RgbBytes SimdFormulaModel(int y, int u, int v)
     return rgb;
 }
 
+const SourceScheme kYuy2Source = {2, &PackedFrameBytes, &ModelYuy2Source};
+
 void ModelYuy2Source(const KernelCaseTable& table, const KernelCase& kernelCase, const ModelArgs& args)
 {
     const int width = args.width;

@@ -25,6 +25,9 @@ RgbBytes SimdFormulaModel(int y, int u, int v);
 // leftover kernel's case.
 void ModelYuy2Source(const KernelCaseTable& table, const KernelCase& kernelCase, const ModelArgs& args);
 
+// Packed YUY2 rows read by ModelYuy2Source.
+extern const SourceScheme kYuy2Source;
+
 // The six modes of one 128-bit tier of a YUY2-source family that the SSE2, SSE3 and SSSE3
 // tiers share: groups, field heights, and the scalar kernel of the mode for the leftovers.
 #define YUY2_WIDE_TIER_CASES(family, tier)                                                               \
