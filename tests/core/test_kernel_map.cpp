@@ -101,16 +101,29 @@ bool IsRegistered(const std::string& name)
     return false;
 }
 
-// What the map puts in a row's cell: the kernel of the last enabled tier that has one.
-// A map kernel that no family registers leaves its cell to the tier below, or to NullKernel.
+bool IsBuiltFamily(const std::string& family)
+{
+    size_t count = 0;
+    const KernelFamily* const* families = RegisteredKernelFamilies(&count);
+    for (size_t f = 0; f < count; ++f) {
+        if (family == families[f]->name)
+            return true;
+    }
+    return false;
+}
+
+// What the map puts in a row's cell: the kernel of the last enabled tier that has one. A
+// registered family has every kernel of its rows; in the rows of a family not built yet, a
+// map kernel that no family registers leaves its cell to the tier below, or to NullKernel.
 std::string ExpectedKernel(const MapRow& row, int mode, const bool (&tiers)[CPU_TIER_COUNT])
 {
+    const bool built = IsBuiltFamily(row.kernels);
     std::string expected = "NullKernel";
     for (int tier = 0; tier < CPU_TIER_COUNT; ++tier) {
         if (!tiers[tier] || ParseModes(row.tierModes[tier]).count(mode) == 0)
             continue;
         const std::string name = KernelNameFor(row, mode, tier);
-        if (IsRegistered(name))
+        if (built || IsRegistered(name))
             expected = name;
     }
     return expected;
