@@ -53,6 +53,31 @@ void Yuy2BoxAveraging(const BYTE* src, int srcPitch, BYTE* dst, int width, int h
     });
 }
 
+// The field rule of the scalar box averages: the vertical factor, but 4 (field heights 120
+// and 144) at 4 x 2, and none without vertical reduction.
+constexpr int ScalarFieldDivisor(int h, int v)
+{
+    return v == 1 ? NO_FIELD_RULE : h == 4 && v == 2 ? 4 : v;
+}
+
 } // namespace
+
+// Entries of the mode lists of engine/KernelTable.h, defining a family's point-sampling
+// (Family_Mode_Drop) and box-average (Family_Mode) kernel of one mode over Pixel.
+#define YUY2_TO_RGB_DROP_KERNEL(mode, modeName, h, v, family, Pixel)                          \
+    SCALE_KERNEL(family##_##modeName##_Drop)                                                  \
+    {                                                                                         \
+        Yuy2PointSampling<Pixel, h, v>(src, srcPitch, dst, width, height, dstPitch);          \
+    }
+
+#define YUY2_TO_RGB_AVERAGE_KERNEL(mode, modeName, h, v, family, Pixel)                                             \
+    SCALE_KERNEL(family##_##modeName)                                                                               \
+    {                                                                                                               \
+        Yuy2BoxAveraging<Pixel, h, v>(src, srcPitch, dst, width, height, dstPitch, ScalarFieldDivisor(h, v));       \
+    }
+
+// The plain conversion of a family, the kernel of both filter rows at 1x1.
+#define YUY2_TO_RGB_1X1_KERNEL(family, Pixel) \
+    SCALE_KERNEL(family##_1x1) { Yuy2PointSampling<Pixel, 1, 1>(src, srcPitch, dst, width, height, dstPitch); }
 
 #endif

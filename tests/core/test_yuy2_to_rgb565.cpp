@@ -57,26 +57,14 @@ int SimdGrey(int y)
     return SimdGreyCode(kPack, y);
 }
 
-// Every width up to two groups and one column past, flipped and not, on every placement
-// of frames and pitches: packed, padded, 0 and negative pitches, and each of the four
-// values the 128-bit kernels test for their aligned loop alone off 16 bytes.
 TEST(Yuy2ToRgb565Kernels, EveryKernelMatchesTheModelAtEveryWidthAndPlacement)
 {
-    std::vector<Placement> placements = kPlacements;
-    placements.push_back({"padded 20 and 12", 0, {PITCH_PADDED, 20}, 0, {PITCH_PADDED, 12}});
-    for (const KernelCase& kernelCase : kCases.Cases()) {
-        const int lastWidth = kernelCase.group > 0 ? 2 * kernelCase.group + 1 : 9;
-        const Sweep sweep = {WidthRange(1, lastWidth), {3, -3}, placements};
-        EXPECT_EQ(CheckSweep(kCases, kernelCase, sweep), "");
-    }
+    EXPECT_EQ(CheckEveryWidthAndPlacement(kCases), "");
 }
 
 TEST(Yuy2ToRgb565Kernels, EveryKernelMatchesTheModelAtAndBesideTheFieldHeights)
 {
-    const Placement padded = {"padded 4 and 8", 0, {PITCH_PADDED, 4}, 0, {PITCH_PADDED, 8}};
-    const Sweep sweep = {{13, 38}, {60, -72, 120, -144, 240, -288, 239, 241}, {padded}};
-    for (const KernelCase& kernelCase : kCases.Cases())
-        EXPECT_EQ(CheckSweep(kCases, kernelCase, sweep), "");
+    EXPECT_EQ(CheckAroundFieldHeights(kCases), "");
 }
 
 TEST(Yuy2ToRgb565Kernels, UniformFrameGivesTheFormulasPixelInGroupsAndTheTablesInScalarColumns)

@@ -278,3 +278,35 @@ std::string CheckUniformFrames(const KernelCaseTable& table, const std::vector<Y
     }
     return std::string();
 }
+
+namespace {
+
+std::string CheckEveryCase(const KernelCaseTable& table, Sweep (*sweepOf)(const KernelCase&))
+{
+    for (const KernelCase& kernelCase : table.Cases()) {
+        const std::string difference = CheckSweep(table, kernelCase, sweepOf(kernelCase));
+        if (!difference.empty())
+            return difference;
+    }
+    return std::string();
+}
+
+} // namespace
+
+std::string CheckEveryWidthAndPlacement(const KernelCaseTable& table)
+{
+    return CheckEveryCase(table, [](const KernelCase& kernelCase) {
+        std::vector<Placement> placements = kPlacements;
+        placements.push_back({"padded 20 and 12", 0, {PITCH_PADDED, 20}, 0, {PITCH_PADDED, 12}});
+        const int lastWidth = kernelCase.group > 0 ? 2 * kernelCase.group + 1 : 9;
+        return Sweep{WidthRange(1, lastWidth), {3, -3}, placements};
+    });
+}
+
+std::string CheckAroundFieldHeights(const KernelCaseTable& table)
+{
+    return CheckEveryCase(table, [](const KernelCase&) {
+        const Placement padded = {"padded 4 and 8", 0, {PITCH_PADDED, 4}, 0, {PITCH_PADDED, 8}};
+        return Sweep{{13, 38}, {60, -72, 120, -144, 240, -288, 239, 241}, {padded}};
+    });
+}

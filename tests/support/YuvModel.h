@@ -38,6 +38,16 @@ extern const SourceScheme kYuy2Source;
     KERNEL_CASE(family##_Eighth_##tier, 8, 8, ROUNDING_CASCADE, 8, 4, #family "_Eighth"),                \
     KERNEL_CASE(family##_EighthHQuarterV_##tier, 8, 4, ROUNDING_CASCADE, 4, 4, #family "_EighthHQuarterV")
 
+// ---- Sweeps of a YUY2-source case table: the first mismatch, described, or "" ----
+
+// Every case at every width up to two of its groups and one column past (up to 9 for a
+// scalar kernel), flipped and not, on every placement of kPlacements and a padded one:
+// packed, padded, 0 and negative pitches, each value a 128-bit kernel tests for its
+// aligned loop alone off 16 bytes.
+std::string CheckEveryWidthAndPlacement(const KernelCaseTable& table);
+// Every case at and beside the field heights of every mode, flipped and not.
+std::string CheckAroundFieldHeights(const KernelCaseTable& table);
+
 // ---- Small YUY2 frames of chosen values, and the pixels a kernel wrote ----
 
 struct Yuy2Triple {
