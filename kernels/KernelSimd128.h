@@ -18,8 +18,8 @@ namespace {
 
 // Which addresses decide between the aligned and the unaligned loop.
 enum AlignmentTest {
-    ALIGN_TEST_SOURCE,   // first source row and source step; stores stay unaligned
-    ALIGN_TEST_ALL_FOUR, // and the destination address and pitch; aligned stores too
+    ALIGN_TEST_SOURCE,             // first source row and source step; stores stay unaligned
+    ALIGN_TEST_ALL_FOUR,           // and the destination address and pitch; aligned stores too
     ALIGN_TEST_ALL_FOUR_STREAMING, // the same four; non-temporal stores, fenced after the loop
 };
 
