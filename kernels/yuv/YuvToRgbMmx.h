@@ -31,13 +31,12 @@ KERNEL_INLINE void StoreMmx(BYTE* p, __m64 value)
     *reinterpret_cast<__m64_u*>(p) = value;
 }
 
-// The RowsRead rows of a block from p on, step bytes apart, folded into one in reading
-// order by rounding byte averages.
-template <int RowsRead>
-KERNEL_INLINE __m64 MmxFoldRows(const BYTE* p, ptrdiff_t step)
+// The rows rows of a block from p on, step bytes apart, folded into one in reading order by
+// rounding byte averages.
+KERNEL_INLINE __m64 MmxFoldRows(const BYTE* p, ptrdiff_t step, int rows)
 {
     __m64 folded = LoadMmx(p);
-    for (int r = 1; r < RowsRead; ++r)
+    for (int r = 1; r < rows; ++r)
         folded = _mm_avg_pu8(folded, LoadMmx(p + step * r));
     return folded;
 }

@@ -20,13 +20,13 @@ KERNEL_INLINE __m128i SseConstant(const SimdVector& vector)
     return _mm_load_si128(reinterpret_cast<const __m128i*>(vector.lanes));
 }
 
-// The RowsRead rows of a block from p on, step bytes apart, folded into one in reading
-// order by rounding byte averages; Loads::Load is the loop's 16-byte load.
-template <class Loads, int RowsRead>
-KERNEL_INLINE __m128i SseFoldRows(const BYTE* p, ptrdiff_t step)
+// The rows rows of a block from p on, step bytes apart, folded into one in reading order by
+// rounding byte averages; Loads::Load is the loop's 16-byte load.
+template <class Loads>
+KERNEL_INLINE __m128i SseFoldRows(const BYTE* p, ptrdiff_t step, int rows)
 {
     __m128i folded = Loads::Load(p);
-    for (int r = 1; r < RowsRead; ++r)
+    for (int r = 1; r < rows; ++r)
         folded = _mm_avg_epu8(folded, Loads::Load(p + step * r));
     return folded;
 }

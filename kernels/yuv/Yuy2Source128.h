@@ -15,9 +15,11 @@ namespace {
 
 enum { SSE_VECTOR_BYTES = 16 };
 
+// RowsRead: the rows read of each block as a constant of the loop, or 0 for the map's count.
 template <class Tier, class Writer, class Access, int Hf, int Vf, int Group, int RowsRead>
 KERNEL_INLINE void Yuy2Rows128(const BlockMap& map, int groups)
 {
+    const int rowsRead = RowsRead != 0 ? RowsRead : map.blockRows.count;
     constexpr int kVectors = Group * Hf * 2 / SSE_VECTOR_BYTES;
     constexpr int kVectorsPerBlock = Hf == 8 ? 4 : Hf;
     constexpr int kBlocks = kVectors / kVectorsPerBlock;
@@ -30,7 +32,7 @@ KERNEL_INLINE void Yuy2Rows128(const BlockMap& map, int groups)
             const BYTE* group = in + static_cast<ptrdiff_t>(g) * Group * Hf * 2;
             __m128i folded[kVectors];
             for (int v = 0; v < kVectors; ++v)
-                folded[v] = SseFoldRows<Access, RowsRead>(group + SSE_VECTOR_BYTES * v, rowStep);
+                folded[v] = SseFoldRows<Access>(group + SSE_VECTOR_BYTES * v, rowStep, rowsRead);
             for (int b = 0; b < kBlocks; ++b)
                 Writer::template StoreBlock<Tier, Access, Hf>(
                     out + Writer::kBytesPerPixel * (Group * g + kBlockPixels * b), folded + kVectorsPerBlock * b);
@@ -38,10 +40,14 @@ KERNEL_INLINE void Yuy2Rows128(const BlockMap& map, int groups)
     }
 }
 
+// Blocks of one or two rows fold a constant number of rows; taller ones the map's count,
+// which keeps the loops of four and eight rows faster.
 template <class Tier, class Writer, class Access, int Hf, int Vf, int Group>
 KERNEL_INLINE void Yuy2FieldOrFrameRows128(const BlockMap& map, int groups)
 {
-    if (map.field)
+    if (Vf >= 4)
+        Yuy2Rows128<Tier, Writer, Access, Hf, Vf, Group, 0>(map, groups);
+    else if (map.field)
         Yuy2Rows128<Tier, Writer, Access, Hf, Vf, Group, (Vf > 1 ? Vf / 2 : 1)>(map, groups);
     else
         Yuy2Rows128<Tier, Writer, Access, Hf, Vf, Group, Vf>(map, groups);
