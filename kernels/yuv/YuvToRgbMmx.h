@@ -31,7 +31,7 @@ KERNEL_INLINE void StoreMmx(BYTE* p, __m64 value)
     *reinterpret_cast<__m64_u*>(p) = value;
 }
 
-// The rows read of a block from p on, step bytes apart, folded into one in reading order by
+// The rows rows of a block from p on, step bytes apart, folded into one in reading order by
 // rounding byte averages.
 KERNEL_INLINE __m64 MmxFoldRows(const BYTE* p, ptrdiff_t step, int rows)
 {

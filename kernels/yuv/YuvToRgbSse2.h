@@ -20,7 +20,7 @@ KERNEL_INLINE __m128i SseConstant(const SimdVector& vector)
     return _mm_load_si128(reinterpret_cast<const __m128i*>(vector.lanes));
 }
 
-// The rows read of a block from p on, step bytes apart, folded into one in reading order by
+// The rows rows of a block from p on, step bytes apart, folded into one in reading order by
 // rounding byte averages; Loads::Load is the loop's 16-byte load.
 template <class Loads>
 KERNEL_INLINE __m128i SseFoldRows(const BYTE* p, ptrdiff_t step, int rows)

@@ -28,9 +28,11 @@ struct BlockPixels<Writer, Hf, std::void_t<decltype(Writer::kBlockPixels)>> {
     static constexpr int value = Writer::kBlockPixels;
 };
 
-template <class Tier, class Writer, class Access, int Hf, int Vf, int Group>
+// RowsRead: the rows read of each block as a constant of the loop, or 0 for the map's count.
+template <class Tier, class Writer, class Access, int Hf, int Vf, int Group, int RowsRead>
 KERNEL_INLINE void Yuy2Rows128(const BlockMap& map, int groups)
 {
+    const int rowsRead = RowsRead != 0 ? RowsRead : map.blockRows.count;
     constexpr int kVectors = Group * Hf * 2 / SSE_VECTOR_BYTES;
     constexpr int kBlockPixels = BlockPixels<Writer, Hf>::value;
     constexpr int kVectorsPerBlock = kBlockPixels * Hf * 2 / SSE_VECTOR_BYTES;
@@ -43,13 +45,26 @@ KERNEL_INLINE void Yuy2Rows128(const BlockMap& map, int groups)
             const BYTE* group = in + static_cast<ptrdiff_t>(g) * Group * Hf * 2;
             __m128i folded[kVectors];
             for (int v = 0; v < kVectors; ++v)
-                folded[v] = SseFoldRows<Access>(group + SSE_VECTOR_BYTES * v, rowStep, map.blockRows.count);
+                folded[v] = SseFoldRows<Access>(group + SSE_VECTOR_BYTES * v, rowStep, rowsRead);
             for (int b = 0; b < kBlocks; ++b)
                 Writer::template StoreBlock<Tier, Access, Hf>(
                     out + Writer::kBytesPerPixel * (Group * g + kBlockPixels * b), folded + kVectorsPerBlock * b);
         }
     }
     Access::EndStores();
+}
+
+// Blocks of one or two rows fold a constant number of rows; taller ones the map's count,
+// which keeps the loops of four and eight rows faster.
+template <class Tier, class Writer, class Access, int Hf, int Vf, int Group>
+KERNEL_INLINE void Yuy2FieldOrFrameRows128(const BlockMap& map, int groups)
+{
+    if (Vf >= 4)
+        Yuy2Rows128<Tier, Writer, Access, Hf, Vf, Group, 0>(map, groups);
+    else if (map.field)
+        Yuy2Rows128<Tier, Writer, Access, Hf, Vf, Group, (Vf > 1 ? Vf / 2 : 1)>(map, groups);
+    else
+        Yuy2Rows128<Tier, Writer, Access, Hf, Vf, Group, Vf>(map, groups);
 }
 
 // A 128-bit kernel of factors Hf x Vf converting Group pixels at a time over the map, on the
@@ -60,9 +75,9 @@ KERNEL_INLINE void Yuy2Groups128(const BlockMap& map, Finish finish)
     const int groups = map.width > 0 ? map.width / Group : 0;
     if (groups > 0) {
         if (TakesAlignedPath<Test>(map))
-            Yuy2Rows128<Tier, Writer, AlignedAccess<Test>, Hf, Vf, Group>(map, groups);
+            Yuy2FieldOrFrameRows128<Tier, Writer, AlignedAccess<Test>, Hf, Vf, Group>(map, groups);
         else
-            Yuy2Rows128<Tier, Writer, UnalignedAccess<Tier>, Hf, Vf, Group>(map, groups);
+            Yuy2FieldOrFrameRows128<Tier, Writer, UnalignedAccess<Tier>, Hf, Vf, Group>(map, groups);
     }
     FinishColumns(map, groups * Group, finish);
 }

@@ -17,7 +17,8 @@ constexpr int MmxGroupPixels(int hf)
     return hf <= 2 ? 4 : 2;
 }
 
-template <class Writer, int Hf, int Vf>
+// RowsRead: the rows read of each block, a constant of the loop.
+template <class Writer, int Hf, int Vf, int RowsRead>
 KERNEL_INLINE void Yuy2RowsMmx(const BlockMap& map, int groups)
 {
     constexpr int kGroup = MmxGroupPixels(Hf);
@@ -30,7 +31,7 @@ KERNEL_INLINE void Yuy2RowsMmx(const BlockMap& map, int groups)
             const BYTE* group = in + static_cast<ptrdiff_t>(g) * kGroup * Hf * 2;
             __m64 folded[kVectors];
             for (int v = 0; v < kVectors; ++v)
-                folded[v] = MmxFoldRows(group + MMX_VECTOR_BYTES * v, rowStep, map.blockRows.count);
+                folded[v] = MmxFoldRows(group + MMX_VECTOR_BYTES * v, rowStep, RowsRead);
             Writer::template StoreGroupMmx<Hf>(out + Writer::kBytesPerPixel * kGroup * g, folded);
         }
     }
@@ -43,8 +44,12 @@ KERNEL_INLINE void Yuy2GroupsMmx(const BlockMap& map, Finish finish)
 {
     constexpr int kGroup = MmxGroupPixels(Hf);
     const int groups = map.width > 0 ? map.width / kGroup : 0;
-    if (groups > 0)
-        Yuy2RowsMmx<Writer, Hf, Vf>(map, groups);
+    if (groups > 0) {
+        if (map.field)
+            Yuy2RowsMmx<Writer, Hf, Vf, (Vf > 1 ? Vf / 2 : 1)>(map, groups);
+        else
+            Yuy2RowsMmx<Writer, Hf, Vf, Vf>(map, groups);
+    }
     _mm_empty();
     FinishColumns(map, groups * kGroup, finish);
 }
