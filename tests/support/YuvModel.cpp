@@ -249,6 +249,21 @@ std::vector<int> UniformFrameCodes(const KernelCaseTable& table, const KernelCas
     return codes;
 }
 
+namespace {
+
+// Whether every row holds the expected codes and the guards are intact.
+bool WroteRows(const GuardedFrame& dst, int rows, int width, const PixelPacker& packer,
+               const std::vector<int>& expected)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (RowPixelCodes(dst, r, width, packer) != expected)
+            return false;
+    }
+    return dst.GuardsIntact();
+}
+
+} // namespace
+
 std::string CheckUniformFrames(const KernelCaseTable& table, const std::vector<Yuy2Triple>& triples)
 {
     static const CQZ_Scale engine;
@@ -265,14 +280,11 @@ std::string CheckUniformFrames(const KernelCaseTable& table, const std::vector<Y
                         Yuy2Rows(width * kernelCase.hf, std::vector<Yuy2Triple>(rows * kernelCase.vf, t));
                     GuardedFrame dst(width * packer.bytesPerPixel, rows);
                     kernelCase.kernel(engine, src.data(), 0, dst.Data(), width, height, 0);
-                    const std::vector<int> expected = UniformFrameCodes(table, kernelCase, width, t);
-                    for (int r = 0; r < rows; ++r) {
-                        if (RowPixelCodes(dst, r, width, packer) != expected || !dst.GuardsIntact()) {
-                            std::ostringstream out;
-                            out << kernelCase.name << " Y " << t.y << " U " << t.u << " V " << t.v << " width "
-                                << width << " height " << height << ": row " << r << " differs";
-                            return out.str();
-                        }
+                    if (!WroteRows(dst, rows, width, packer, UniformFrameCodes(table, kernelCase, width, t))) {
+                        std::ostringstream out;
+                        out << kernelCase.name << " Y " << t.y << " U " << t.u << " V " << t.v << " width " << width
+                            << " height " << height << " wrote other pixels";
+                        return out.str();
                     }
                 }
     }
