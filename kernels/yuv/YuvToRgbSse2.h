@@ -93,6 +93,8 @@ KERNEL_INLINE SseRgb SseYuvToRgb(__m128i luma, __m128i chroma)
     constexpr int evenLanes = _MM_SHUFFLE(2, 2, 0, 0);
     constexpr int oddLanes = _MM_SHUFFLE(3, 3, 1, 1);
     SseRgb rgb;
+    // x >> 6 (arithmetic) as the high half of x * 1024: the same bits, on the multiplier
+    // rather than the shift unit the shuffles need.
     const __m128i shift6 = _mm_set1_epi16(1024);
     rgb.blue = _mm_mulhi_epi16(_mm_add_epi16(y, SseShuffleWords<evenLanes>(blueAndGreenFromV)), shift6);
     rgb.green = _mm_mulhi_epi16(_mm_add_epi16(y, SseShuffleWords<evenLanes>(green)), shift6);
