@@ -6,6 +6,12 @@ extern const KernelFamily g_yuy2ToRgb24Kernels;
 extern const KernelFamily g_yuy2ToRgb565Kernels;
 extern const KernelFamily g_anyRatioKernels;
 extern const KernelFamily g_rgb24ToRgb24Kernels;
+extern const KernelFamily g_yv12ToRgbKernels;
+extern const KernelFamily g_yv12ToYuy2Kernels;
+extern const KernelFamily g_rgb24ToRgb32Kernels;
+extern const KernelFamily g_rgb24ToRgb565Kernels;
+extern const KernelFamily g_rgb24ToYuy2Kernels;
+extern const KernelFamily g_rgb32SourceKernels;
 
 namespace {
 
@@ -16,6 +22,12 @@ const KernelFamily* const kFamilies[] = {
     &g_yuy2ToRgb565Kernels,
     &g_anyRatioKernels,
     &g_rgb24ToRgb24Kernels,
+    &g_yv12ToRgbKernels,
+    &g_yv12ToYuy2Kernels,
+    &g_rgb24ToRgb32Kernels,
+    &g_rgb24ToRgb565Kernels,
+    &g_rgb24ToYuy2Kernels,
+    &g_rgb32SourceKernels,
 };
 
 const size_t kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);

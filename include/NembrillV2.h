@@ -43,6 +43,44 @@ enum {
     NEMBRILL_RELEASE_ORDINAL = 10,
 };
 
+// Declarations of the ten exports for hosts of the platform's compiler that link
+// NembrillV2.lib instead of looking the exports up (define NEMBRILL_IMPORTS first).
+#if defined(NEMBRILL_IMPORTS) && defined(_MSC_VER)
+__declspec(dllimport) void* __cdecl QZColor_Create(unsigned long code);
+__declspec(dllimport) int __cdecl QZColor_Release(void* object, unsigned long code);
+__declspec(dllimport) void* __cdecl QZFilter_Create(unsigned long code, int width, int height);
+__declspec(dllimport) int __cdecl QZFilter_Release(void* object, unsigned long code);
+__declspec(dllimport) void* __cdecl QZScaleAndTransform_Create(unsigned long code);
+__declspec(dllimport) int __cdecl QZScaleAndTransform_Release(void* object, unsigned long code);
+__declspec(dllimport) void* __cdecl QZScale_Create(unsigned long code);
+__declspec(dllimport) int __cdecl QZScale_Release(void* object, unsigned long code);
+__declspec(dllimport) void* __cdecl Nembrill_Create(unsigned long code);
+__declspec(dllimport) int __cdecl Nembrill_Release(void* object, unsigned long code);
+#endif
+
+// Exceptions. Only the factories let exceptions out, and only these two:
+// - QZFilter_Create throws the int -1 when the filter cannot be built: a width below 2,
+//   a height below 1, or a buffer that cannot be allocated;
+// - every factory raises a CMemoryException* when memory is exhausted.
+// The release functions and the interfaces' operations throw nothing. When a factory
+// throws, the library has already released the exports lock and freed the object it had
+// begun to build.
+//
+// Both are raised as C++ exceptions of the platform's own compiler, as its throw raises
+// them (the structured exception 0xE06D7363 with its throw information), so a host built
+// with that compiler catches them with catch (int), catch (CMemoryException*),
+// catch (CException*) or catch (...).
+//
+// The caught CMemoryException* points to the library's one memory-exception object, which
+// lives as long as the library is loaded. The host disposes of it by letting the pointer
+// go: it does not delete it and calls none of its members, destructor included (the
+// object has the library's layout, not the host compiler's).
+//
+// A host built with mingw-w64's g++ (DWARF-2 unwinding) cannot catch them with try and
+// catch: for it they are structured exceptions with the code 0xE06D7363, which end the
+// process unless a structured-exception handler of its own takes them. Such a host passes
+// the filter a size it can build and treats exhausted memory as fatal.
+
 // Frame flags of INembrill2::DrawFrame: bit 0 bottom-up source rows, bits 1-2 the
 // ScaleFilter, bits 3-5 the DrawSource; the other bits are ignored.
 typedef unsigned long DrawFlags;

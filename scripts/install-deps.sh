@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages both builds and the wine test run need (as root).
+# Installs the Debian packages both builds and the wine test run need (as root); clang,
+# lld, llvm and libwine-dev build the hosts of the platform's own compiler ABI.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ googletest libbenchmark-dev
   g++-mingw-w64-i686-posix
+  clang lld llvm libwine-dev:i386
   wine wine32:i386 xvfb xauth
   libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
 )

@@ -57,8 +57,8 @@ void Rgb24PointSample(const BYTE* src, int srcPitch, BYTE* dst, int width, int h
 }
 
 // Each channel: the sum over the block's lines read and H pixels, shifted right by log2 of
-// the sample count.
-template <class Writer, int H, int V>
+// the sample count. Also the walk of RGB32 sources (SrcPixelBytes 4), whose X is not read.
+template <class Writer, int H, int V, int SrcPixelBytes = RGB24_PIXEL_BYTES>
 void Rgb24BoxAverage(const BlockMap& map)
 {
     const int shift = Log2(H * V) - (map.field ? 1 : 0);
@@ -67,11 +67,11 @@ void Rgb24BoxAverage(const BlockMap& map)
         for (int x = 0; x < map.width; ++x) {
             int sum[3] = {0, 0, 0};
             for (int line = 0; line < map.blockRows.count; ++line) {
-                const BYTE* pixel = map.BlockRow(y, line, V) + RGB24_PIXEL_BYTES * H * x;
+                const BYTE* pixel = map.BlockRow(y, line, V) + SrcPixelBytes * H * x;
                 for (int i = 0; i < H; ++i) {
-                    sum[0] += pixel[3 * i];
-                    sum[1] += pixel[3 * i + 1];
-                    sum[2] += pixel[3 * i + 2];
+                    sum[0] += pixel[SrcPixelBytes * i];
+                    sum[1] += pixel[SrcPixelBytes * i + 1];
+                    sum[2] += pixel[SrcPixelBytes * i + 2];
                 }
             }
             Writer::Store(out + Writer::kBytesPerPixel * x, sum[0] >> shift, sum[1] >> shift, sum[2] >> shift);

@@ -52,6 +52,24 @@ struct YuvToRgbConstants {
 
 extern const YuvToRgbConstants g_yuvToRgbConstants;
 
+// The constants of the Q13 form of the YV12-to-RGB24 SIMD kernels: each product is the high
+// half of the signed product of the operand shifted left by 3 with a factor in 1/8192 units.
+struct YuvToRgbQ13Constants {
+    SimdVector lumaOffsetBytes; // 16 in every byte
+    SimdVector evenLumaMask;    // 0x00FF in every lane: keeps the even luma bytes
+    SimdVector oddLumaMask;     // 0xFF00 in every lane: keeps the odd luma bytes
+    SimdVector eight;           // 8: shifts left by 3 in a multiplication
+    SimdVector oddLumaToShifted; // 2048: an odd luma byte times 2048, high half, is the byte << 3
+    SimdVector chromaOffset;    // 128 in every lane
+    SimdVector lumaFactor;      // 9535: 1.164
+    SimdVector blueFromU;       // 16531: 2.018
+    SimdVector greenFromU;      // -3203: -0.391
+    SimdVector redFromV;        // 13074: 1.596
+    SimdVector greenFromV;      // -6660: -0.813
+};
+
+extern const YuvToRgbQ13Constants g_yuvToRgbQ13Constants;
+
 // Bytes masked before an RGB565 word is assembled: red and blue keep their top five bits,
 // green its top six.
 struct Rgb565PackMasks {

@@ -160,4 +160,69 @@ KERNEL_INLINE __m64 MmxPackRgb565(const MmxRgb& rgb)
 
 } // namespace
 
+// The Q13 form on eight pixels: luma bytes of the pixels and the U and V bytes of their four
+// pairs (low halves) in; saturated 16-bit blue, green and red out, for the even pixels in
+// [0] and the odd pixels in [1].
+struct MmxQ13Rgb {
+    __m64 blue[2];
+    __m64 green[2];
+    __m64 red[2];
+};
+
+namespace {
+
+// floor(x * factor / 8192) of operands already shifted left by 3.
+KERNEL_INLINE __m64 MmxQ13Product(__m64 shifted, const SimdVector& factor)
+{
+    return _mm_mulhi_pi16(shifted, MmxConstant(factor));
+}
+
+// (c - 128) << 3 of four chroma bytes, as words.
+KERNEL_INLINE __m64 MmxQ13Chroma(__m64 bytes)
+{
+    const __m64 words = _mm_unpacklo_pi8(bytes, _mm_setzero_si64());
+    return _mm_slli_pi16(_mm_sub_pi16(words, MmxConstant(g_yuvToRgbQ13Constants.chromaOffset)), 3);
+}
+
+KERNEL_INLINE MmxQ13Rgb MmxQ13YuvToRgb(__m64 luma, __m64 u, __m64 v)
+{
+    const YuvToRgbQ13Constants& k = g_yuvToRgbQ13Constants;
+    const __m64 y = _mm_subs_pu8(luma, MmxConstant(k.lumaOffsetBytes));
+    const __m64 lumaTerm[2] = {
+        MmxQ13Product(_mm_slli_pi16(_mm_and_si64(y, MmxConstant(k.evenLumaMask)), 3), k.lumaFactor),
+        MmxQ13Product(_mm_slli_pi16(_mm_srli_pi16(y, 8), 3), k.lumaFactor),
+    };
+    const __m64 chromaU = MmxQ13Chroma(u);
+    const __m64 chromaV = MmxQ13Chroma(v);
+    const __m64 blue = MmxQ13Product(chromaU, k.blueFromU);
+    const __m64 green = _mm_adds_pi16(MmxQ13Product(chromaU, k.greenFromU), MmxQ13Product(chromaV, k.greenFromV));
+    const __m64 red = MmxQ13Product(chromaV, k.redFromV);
+    MmxQ13Rgb rgb;
+    for (int parity = 0; parity < 2; ++parity) {
+        rgb.blue[parity] = _mm_adds_pi16(lumaTerm[parity], blue);
+        rgb.green[parity] = _mm_adds_pi16(lumaTerm[parity], green);
+        rgb.red[parity] = _mm_adds_pi16(lumaTerm[parity], red);
+    }
+    return rgb;
+}
+
+// Saturates eight pixels to bytes and lays them out as 24 bytes of blue, green, red: the
+// words first, middle and last of each pair (as in SseQ13PackRgb24) interleaved.
+KERNEL_INLINE void MmxQ13PackRgb24(const MmxQ13Rgb& rgb, __m64 (&out)[3])
+{
+    const __m64 blueRedEven = _mm_packs_pu16(rgb.blue[0], rgb.red[0]);
+    const __m64 greenEvenBlueOdd = _mm_packs_pu16(rgb.green[0], rgb.blue[1]);
+    const __m64 greenRedOdd = _mm_packs_pu16(rgb.green[1], rgb.red[1]);
+    const __m64 first = _mm_unpacklo_pi8(blueRedEven, greenEvenBlueOdd);
+    const __m64 middle = _mm_unpackhi_pi8(blueRedEven, greenEvenBlueOdd);
+    const __m64 last = _mm_unpacklo_pi8(greenRedOdd, _mm_srli_si64(greenRedOdd, 32));
+    const __m64 lastFirst[2] = {_mm_unpacklo_pi16(last, _mm_srli_si64(first, 16)),
+                                _mm_unpackhi_pi16(last, _mm_srli_si64(first, 16))};
+    out[0] = _mm_unpacklo_pi32(_mm_unpacklo_pi16(first, middle), lastFirst[0]);
+    out[1] = _mm_unpackhi_pi32(_mm_unpacklo_pi16(middle, last), _mm_slli_si64(_mm_unpackhi_pi16(first, middle), 32));
+    out[2] = _mm_unpacklo_pi32(lastFirst[1], _mm_srli_si64(_mm_unpackhi_pi16(middle, last), 32));
+}
+
+} // namespace
+
 #endif

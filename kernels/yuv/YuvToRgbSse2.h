@@ -5,6 +5,8 @@
 
 #include <emmintrin.h>
 
+#include <cstring>
+
 #include "kernels/yuv/YuvToRgb.h"
 
 struct SseRgb {
@@ -165,6 +167,102 @@ KERNEL_INLINE __m128i SsePackRgb565(const SseRgb& rgb)
     const __m128i blueBits = _mm_srli_epi16(_mm_unpacklo_epi8(blueRed, zero), 3);
     const __m128i greenBits = _mm_slli_epi16(_mm_unpacklo_epi8(green, zero), 3);
     return _mm_or_si128(_mm_or_si128(redBits, blueBits), greenBits);
+}
+
+} // namespace
+
+// The Q13 form on sixteen pixels: luma bytes of the pixels and the U and V bytes of their
+// eight pairs (low halves) in; saturated 16-bit blue, green and red out, for the even
+// pixels in [0] and the odd pixels in [1].
+struct SseQ13Rgb {
+    __m128i blue[2];
+    __m128i green[2];
+    __m128i red[2];
+};
+
+namespace {
+
+// The high 8 bytes of v at p, any alignment (movhpd).
+KERNEL_INLINE void StoreHigh8Bytes(BYTE* p, __m128i v)
+{
+    typedef double UnalignedDouble __attribute__((aligned(1), may_alias));
+    *reinterpret_cast<UnalignedDouble*>(p) = _mm_castsi128_pd(v)[1];
+}
+
+KERNEL_INLINE void StoreFourBytes(BYTE* p, __m128i v)
+{
+    const int bits = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &bits, sizeof(bits));
+}
+
+// floor(x * factor / 8192) of operands already shifted left by 3.
+KERNEL_INLINE __m128i SseQ13Product(__m128i shifted, const SimdVector& factor)
+{
+    return _mm_mulhi_epi16(shifted, SseConstant(factor));
+}
+
+// (c - 128) << 3 of eight chroma bytes, as words; the shift by a multiplication, which
+// leaves the shuffle units to the byte interleave.
+KERNEL_INLINE __m128i SseQ13Chroma(__m128i bytes)
+{
+    const YuvToRgbQ13Constants& k = g_yuvToRgbQ13Constants;
+    const __m128i words = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+    return _mm_mullo_epi16(_mm_sub_epi16(words, SseConstant(k.chromaOffset)), SseConstant(k.eight));
+}
+
+KERNEL_INLINE SseQ13Rgb SseQ13YuvToRgb(__m128i luma, __m128i u, __m128i v)
+{
+    const YuvToRgbQ13Constants& k = g_yuvToRgbQ13Constants;
+    const __m128i y = _mm_subs_epu8(luma, SseConstant(k.lumaOffsetBytes));
+    // Even and odd luma bytes shifted left by 3 as words, by multiplications.
+    const __m128i lumaTerm[2] = {
+        SseQ13Product(_mm_mullo_epi16(_mm_and_si128(y, SseConstant(k.evenLumaMask)), SseConstant(k.eight)),
+                      k.lumaFactor),
+        SseQ13Product(_mm_mulhi_epu16(_mm_and_si128(y, SseConstant(k.oddLumaMask)), SseConstant(k.oddLumaToShifted)),
+                      k.lumaFactor),
+    };
+    const __m128i chromaU = SseQ13Chroma(u);
+    const __m128i chromaV = SseQ13Chroma(v);
+    const __m128i blue = SseQ13Product(chromaU, k.blueFromU);
+    const __m128i green = _mm_adds_epi16(SseQ13Product(chromaU, k.greenFromU), SseQ13Product(chromaV, k.greenFromV));
+    const __m128i red = SseQ13Product(chromaV, k.redFromV);
+    SseQ13Rgb rgb;
+    for (int parity = 0; parity < 2; ++parity) {
+        rgb.blue[parity] = _mm_adds_epi16(lumaTerm[parity], blue);
+        rgb.green[parity] = _mm_adds_epi16(lumaTerm[parity], green);
+        rgb.red[parity] = _mm_adds_epi16(lumaTerm[parity], red);
+    }
+    return rgb;
+}
+
+// Saturates sixteen pixels to bytes and stores them as 48 bytes of blue, green, red. The six
+// bytes of pair k are three words: first (blue, green of pixel 2k), middle (red of 2k, blue
+// of 2k + 1) and last (green, red of 2k + 1). Each of pairs 0 to 6 is stored as one 8-byte
+// lane together with the first word of the next pair, which is the next pair's own first
+// word too; pair 7 ends with a 4-byte store, so nothing past the group is written.
+KERNEL_INLINE void SseQ13StoreRgb24(BYTE* out, const SseQ13Rgb& rgb)
+{
+    const __m128i blueRedEven = _mm_packus_epi16(rgb.blue[0], rgb.red[0]);
+    const __m128i greenEvenBlueOdd = _mm_packus_epi16(rgb.green[0], rgb.blue[1]);
+    const __m128i greenRedOdd = _mm_packus_epi16(rgb.green[1], rgb.red[1]);
+    const __m128i first = _mm_unpacklo_epi8(blueRedEven, greenEvenBlueOdd);
+    const __m128i middle = _mm_unpackhi_epi8(blueRedEven, greenEvenBlueOdd);
+    const __m128i last = _mm_unpacklo_epi8(greenRedOdd, _mm_unpackhi_epi64(greenRedOdd, greenRedOdd));
+    const __m128i firstNext = _mm_srli_si128(first, 2);
+    const __m128i firstMiddle[2] = {_mm_unpacklo_epi16(first, middle), _mm_unpackhi_epi16(first, middle)};
+    const __m128i lastFirstNext[2] = {_mm_unpacklo_epi16(last, firstNext), _mm_unpackhi_epi16(last, firstNext)};
+    for (int half = 0; half < 2; ++half) {
+        const __m128i pairs[2] = {_mm_unpacklo_epi32(firstMiddle[half], lastFirstNext[half]),
+                                  _mm_unpackhi_epi32(firstMiddle[half], lastFirstNext[half])};
+        BYTE* at = out + 24 * half;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), pairs[0]);
+        StoreHigh8Bytes(at + 6, pairs[0]);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + 12), pairs[1]);
+        if (half == 0)
+            StoreHigh8Bytes(at + 18, pairs[1]);
+        else
+            StoreFourBytes(at + 20, _mm_srli_si128(pairs[1], 10));
+    }
 }
 
 } // namespace
