@@ -161,7 +161,8 @@ KERNEL_INLINE void SsePackRgb24(const SseRgb& pixels0to7, const SseRgb& pixels8t
 KERNEL_INLINE __m128i SsePackRgb565(const SseRgb& rgb)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i blueRed = _mm_and_si128(_mm_packus_epi16(rgb.blue, rgb.red), SseConstant(g_rgb565PackMasks.redAndBlue));
+    const __m128i redAndBlueMask = SseConstant(g_rgb565PackMasks.redAndBlue);
+    const __m128i blueRed = _mm_and_si128(_mm_packus_epi16(rgb.blue, rgb.red), redAndBlueMask);
     const __m128i green = _mm_and_si128(_mm_packus_epi16(rgb.green, zero), SseConstant(g_rgb565PackMasks.green));
     const __m128i redBits = _mm_unpackhi_epi8(zero, blueRed);
     const __m128i blueBits = _mm_srli_epi16(_mm_unpacklo_epi8(blueRed, zero), 3);

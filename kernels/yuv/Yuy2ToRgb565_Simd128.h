@@ -61,19 +61,22 @@ KERNEL_INLINE void Yuy2ToRgb565Groups128(const CQZ_Scale& engine, const BYTE* sr
 
 // The four kernels every 128-bit tier has in the same form, each finishing with the scalar
 // kernel of its mode.
-#define YUY2_TO_RGB565_128_COMMON(tier, suffix)                                                                        \
-    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_Half##suffix, tier, 2, 2, 8, 2, ALIGN_TEST_ALL_FOUR, Yuy2ToRgb565_Half)       \
-    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_Quarter##suffix, tier, 4, 4, 8, 4, ALIGN_TEST_ALL_FOUR,                      \
-                              Yuy2ToRgb565_Quarter)                                                                    \
-    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_HalfH##suffix, tier, 2, 1, 8, NO_FIELD_RULE, ALIGN_TEST_ALL_FOUR,            \
-                              Yuy2ToRgb565_HalfH)                                                                      \
-    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_Eighth##suffix, tier, 8, 8, 4, 8, ALIGN_TEST_SOURCE, Yuy2ToRgb565_Eighth)
+#define YUY2_TO_RGB565_128_COMMON(tier, suffix)                                                                 \
+    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_Half##suffix, tier, 2, 2, 8, 2, ALIGN_TEST_ALL_FOUR,                 \
+                              Yuy2ToRgb565_Half)                                                                \
+    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_Quarter##suffix, tier, 4, 4, 8, 4, ALIGN_TEST_ALL_FOUR,              \
+                              Yuy2ToRgb565_Quarter)                                                             \
+    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_HalfH##suffix, tier, 2, 1, 8, NO_FIELD_RULE, ALIGN_TEST_ALL_FOUR,    \
+                              Yuy2ToRgb565_HalfH)                                                               \
+    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_Eighth##suffix, tier, 8, 8, 4, 8, ALIGN_TEST_SOURCE,                 \
+                              Yuy2ToRgb565_Eighth)
 
 // The 1x1 and HalfV kernels of the SSE2 and SSE3 tiers: sixteen pixels a group, the
 // columns after the last one to the MMX kernel of the mode.
-#define YUY2_TO_RGB565_128_1X1_AND_HALFV(tier, suffix)                                                                 \
-    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_1x1##suffix, tier, 1, 1, 16, NO_FIELD_RULE, ALIGN_TEST_ALL_FOUR,             \
-                              Yuy2ToRgb565_1x1_MMX)                                                                    \
-    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_HalfV##suffix, tier, 1, 2, 16, 2, ALIGN_TEST_ALL_FOUR, Yuy2ToRgb565_HalfV_MMX)
+#define YUY2_TO_RGB565_128_1X1_AND_HALFV(tier, suffix)                                                          \
+    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_1x1##suffix, tier, 1, 1, 16, NO_FIELD_RULE, ALIGN_TEST_ALL_FOUR,     \
+                              Yuy2ToRgb565_1x1_MMX)                                                             \
+    YUY2_TO_RGB565_128_KERNEL(Yuy2ToRgb565_HalfV##suffix, tier, 1, 2, 16, 2, ALIGN_TEST_ALL_FOUR,               \
+                              Yuy2ToRgb565_HalfV_MMX)
 
 #endif

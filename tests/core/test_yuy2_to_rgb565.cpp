@@ -73,7 +73,8 @@ TEST(Yuy2ToRgb565Kernels, UniformFrameGivesTheFormulasPixelInGroupsAndTheTablesI
     // level, by the blue wrap, in red only.
     const std::vector<Yuy2Triple> triples = {{126, 128, 128}, {255, 255, 128}, {81, 90, 181}};
     for (const Yuy2Triple& t : triples)
-        ASSERT_NE(PixelCode(kPack, TableConversionModel(t.y, t.u, t.v)), PixelCode(kPack, SimdFormulaModel(t.y, t.u, t.v)));
+        ASSERT_NE(PixelCode(kPack, TableConversionModel(t.y, t.u, t.v)),
+                  PixelCode(kPack, SimdFormulaModel(t.y, t.u, t.v)));
     EXPECT_EQ(CheckUniformFrames(kCases, triples), "");
 }
 

@@ -241,7 +241,8 @@ std::vector<int> UniformFrameCodes(const KernelCaseTable& table, const KernelCas
     const int groupColumns = width / kernelCase.group * kernelCase.group;
     codes.insert(codes.end(), groupColumns, PixelCode(packer, SimdFormulaModel(t.y, t.u, t.v)));
     if (kernelCase.leftover) {
-        const std::vector<int> rest = UniformFrameCodes(table, table.Find(kernelCase.leftover), width - groupColumns, t);
+        const KernelCase& leftover = table.Find(kernelCase.leftover);
+        const std::vector<int> rest = UniformFrameCodes(table, leftover, width - groupColumns, t);
         codes.insert(codes.end(), rest.begin(), rest.end());
     } else {
         codes.insert(codes.end(), width - groupColumns, -1);
