@@ -2,6 +2,8 @@
 
 extern const KernelFamily g_yuy2ToYuy2Kernels;
 extern const KernelFamily g_yuy2ToRgb32Kernels;
+extern const KernelFamily g_yuy2ToRgb24Kernels;
+extern const KernelFamily g_yuy2ToRgb565Kernels;
 extern const KernelFamily g_anyRatioKernels;
 extern const KernelFamily g_rgb24ToRgb24Kernels;
 extern const KernelFamily g_yv12ToRgbKernels;
@@ -16,6 +18,8 @@ namespace {
 const KernelFamily* const kFamilies[] = {
     &g_yuy2ToYuy2Kernels,
     &g_yuy2ToRgb32Kernels,
+    &g_yuy2ToRgb24Kernels,
+    &g_yuy2ToRgb565Kernels,
     &g_anyRatioKernels,
     &g_rgb24ToRgb24Kernels,
     &g_yv12ToRgbKernels,

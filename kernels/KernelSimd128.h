@@ -4,8 +4,6 @@
 #ifndef NEMBRILL_KERNELS_KERNELSIMD128_H
 #define NEMBRILL_KERNELS_KERNELSIMD128_H
 
-#include <type_traits>
-
 #include <emmintrin.h>
 #ifdef __SSE3__
 #include <pmmintrin.h>
@@ -20,8 +18,9 @@ namespace {
 
 // Which addresses decide between the aligned and the unaligned loop.
 enum AlignmentTest {
-    ALIGN_TEST_SOURCE,   // first source row and source step; stores stay unaligned
-    ALIGN_TEST_ALL_FOUR, // and the destination address and pitch; aligned stores too
+    ALIGN_TEST_SOURCE,             // first source row and source step; stores stay unaligned
+    ALIGN_TEST_ALL_FOUR,           // and the destination address and pitch; aligned stores too
+    ALIGN_TEST_ALL_FOUR_STREAMING, // the same four; non-temporal stores, fenced after the loop
 };
 
 struct Sse2Tier {
@@ -99,12 +98,21 @@ struct UnalignedLoads {
     static KERNEL_INLINE __m128i Load(const BYTE* p) { return Tier::LoadUnaligned(p); }
 };
 
+// Store policies; EndStores runs once after a loop's last store.
 struct AlignedStores {
     static KERNEL_INLINE void Store(BYTE* p, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+    static KERNEL_INLINE void EndStores() {}
 };
 
 struct UnalignedStores {
     static KERNEL_INLINE void Store(BYTE* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static KERNEL_INLINE void EndStores() {}
+};
+
+// Non-temporal stores, ordered by a fence before anything else reads or writes the frame.
+struct StreamingStores {
+    static KERNEL_INLINE void Store(BYTE* p, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(p), v); }
+    static KERNEL_INLINE void EndStores() { _mm_sfence(); }
 };
 
 // The loads and stores of one loop.
@@ -129,9 +137,24 @@ KERNEL_INLINE bool TakesAlignedPath(const BlockMap& map)
     return source && IsAligned16(map.dst) && IsAligned16(static_cast<ptrdiff_t>(map.dstPitch));
 }
 
+template <AlignmentTest Test>
+struct AlignedLoopStores {
+    using type = UnalignedStores;
+};
+
+template <>
+struct AlignedLoopStores<ALIGN_TEST_ALL_FOUR> {
+    using type = AlignedStores;
+};
+
+template <>
+struct AlignedLoopStores<ALIGN_TEST_ALL_FOUR_STREAMING> {
+    using type = StreamingStores;
+};
+
 // The loads and stores of the aligned loop under Test.
 template <AlignmentTest Test>
-using AlignedAccess = Access<AlignedLoads, std::conditional_t<Test == ALIGN_TEST_ALL_FOUR, AlignedStores, UnalignedStores>>;
+using AlignedAccess = Access<AlignedLoads, typename AlignedLoopStores<Test>::type>;
 
 template <class Tier>
 using UnalignedAccess = Access<UnalignedLoads<Tier>, UnalignedStores>;

@@ -31,13 +31,12 @@ KERNEL_INLINE void StoreMmx(BYTE* p, __m64 value)
     *reinterpret_cast<__m64_u*>(p) = value;
 }
 
-// The RowsRead rows of a block from p on, step bytes apart, folded into one in reading
-// order by rounding byte averages.
-template <int RowsRead>
-KERNEL_INLINE __m64 MmxFoldRows(const BYTE* p, ptrdiff_t step)
+// The rows rows of a block from p on, step bytes apart, folded into one in reading order by
+// rounding byte averages.
+KERNEL_INLINE __m64 MmxFoldRows(const BYTE* p, ptrdiff_t step, int rows)
 {
     __m64 folded = LoadMmx(p);
-    for (int r = 1; r < RowsRead; ++r)
+    for (int r = 1; r < rows; ++r)
         folded = _mm_avg_pu8(folded, LoadMmx(p + step * r));
     return folded;
 }
@@ -117,6 +116,46 @@ KERNEL_INLINE void MmxPackRgb32(const MmxRgb& rgb, __m64& pixels01, __m64& pixel
     const __m64 redZero = _mm_unpackhi_pi8(blueRed, zero);
     pixels01 = _mm_unpacklo_pi16(blueGreen, redZero);
     pixels23 = _mm_unpackhi_pi16(blueGreen, redZero);
+}
+
+// The low four bytes of a register.
+KERNEL_INLINE void StoreMmxLow32(BYTE* p, __m64 value)
+{
+    const int low = _mm_cvtsi64_si32(value);
+    __builtin_memcpy(p, &low, 4);
+}
+
+// Two pixels of blue, green, red, 0 closed up into six bytes, then two zero bytes.
+KERNEL_INLINE __m64 MmxCloseUpPair(__m64 pixels)
+{
+    const YuvToRgbConstants& k = g_yuvToRgbConstants;
+    return _mm_or_si64(_mm_and_si64(pixels, MmxConstant(k.low32Of64Mask)),
+                       _mm_srli_si64(_mm_and_si64(pixels, MmxConstant(k.high32Of64Mask)), 8));
+}
+
+// Saturates four pixels to bytes and stores them as blue, green, red: 12 bytes in one
+// 8-byte and one 4-byte store.
+KERNEL_INLINE void MmxStoreRgb24(BYTE* out, const MmxRgb& rgb)
+{
+    __m64 pixels01, pixels23;
+    MmxPackRgb32(rgb, pixels01, pixels23);
+    const __m64 bgr01 = MmxCloseUpPair(pixels01);
+    const __m64 bgr23 = MmxCloseUpPair(pixels23);
+    StoreMmx(out, _mm_or_si64(bgr01, _mm_slli_si64(bgr23, 48)));
+    StoreMmxLow32(out + 8, _mm_srli_si64(bgr23, 16));
+}
+
+// Saturates four pixels to bytes and packs them into RGB565 words: the top five bits of
+// red and blue and the top six of green, by the masks of g_rgb565PackMasks.
+KERNEL_INLINE __m64 MmxPackRgb565(const MmxRgb& rgb)
+{
+    const __m64 zero = _mm_setzero_si64();
+    const __m64 blueRed = _mm_and_si64(_mm_packs_pu16(rgb.blue, rgb.red), MmxConstant(g_rgb565PackMasks.redAndBlue));
+    const __m64 green = _mm_and_si64(_mm_packs_pu16(rgb.green, zero), MmxConstant(g_rgb565PackMasks.green));
+    const __m64 redBits = _mm_unpackhi_pi8(zero, blueRed);
+    const __m64 blueBits = _mm_srli_pi16(_mm_unpacklo_pi8(blueRed, zero), 3);
+    const __m64 greenBits = _mm_slli_pi16(_mm_unpacklo_pi8(green, zero), 3);
+    return _mm_or_si64(_mm_or_si64(redBits, blueBits), greenBits);
 }
 
 } // namespace

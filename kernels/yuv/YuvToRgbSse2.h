@@ -22,13 +22,13 @@ KERNEL_INLINE __m128i SseConstant(const SimdVector& vector)
     return _mm_load_si128(reinterpret_cast<const __m128i*>(vector.lanes));
 }
 
-// The RowsRead rows of a block from p on, step bytes apart, folded into one in reading
-// order by rounding byte averages; Loads::Load is the loop's 16-byte load.
-template <class Loads, int RowsRead>
-KERNEL_INLINE __m128i SseFoldRows(const BYTE* p, ptrdiff_t step)
+// The rows rows of a block from p on, step bytes apart, folded into one in reading order by
+// rounding byte averages; Loads::Load is the loop's 16-byte load.
+template <class Loads>
+KERNEL_INLINE __m128i SseFoldRows(const BYTE* p, ptrdiff_t step, int rows)
 {
     __m128i folded = Loads::Load(p);
-    for (int r = 1; r < RowsRead; ++r)
+    for (int r = 1; r < rows; ++r)
         folded = _mm_avg_epu8(folded, Loads::Load(p + step * r));
     return folded;
 }
@@ -95,9 +95,12 @@ KERNEL_INLINE SseRgb SseYuvToRgb(__m128i luma, __m128i chroma)
     constexpr int evenLanes = _MM_SHUFFLE(2, 2, 0, 0);
     constexpr int oddLanes = _MM_SHUFFLE(3, 3, 1, 1);
     SseRgb rgb;
-    rgb.blue = _mm_srai_epi16(_mm_add_epi16(y, SseShuffleWords<evenLanes>(blueAndGreenFromV)), 6);
-    rgb.green = _mm_srai_epi16(_mm_add_epi16(y, SseShuffleWords<evenLanes>(green)), 6);
-    rgb.red = _mm_srai_epi16(_mm_add_epi16(y, SseShuffleWords<oddLanes>(greenFromUAndRed)), 6);
+    // x >> 6 (arithmetic) as the high half of x * 1024: the same bits, on the multiplier
+    // rather than the shift unit the shuffles need.
+    const __m128i shift6 = _mm_set1_epi16(1024);
+    rgb.blue = _mm_mulhi_epi16(_mm_add_epi16(y, SseShuffleWords<evenLanes>(blueAndGreenFromV)), shift6);
+    rgb.green = _mm_mulhi_epi16(_mm_add_epi16(y, SseShuffleWords<evenLanes>(green)), shift6);
+    rgb.red = _mm_mulhi_epi16(_mm_add_epi16(y, SseShuffleWords<oddLanes>(greenFromUAndRed)), shift6);
     return rgb;
 }
 
@@ -110,6 +113,61 @@ KERNEL_INLINE void SsePackRgb32(const SseRgb& rgb, __m128i& pixels0to3, __m128i&
     const __m128i redZero = _mm_unpackhi_epi8(blueRed, zero);
     pixels0to3 = _mm_unpacklo_epi16(blueGreen, redZero);
     pixels4to7 = _mm_unpackhi_epi16(blueGreen, redZero);
+}
+
+// Two pixels of blue, green, red, 0 in each 64-bit lane closed up into six bytes, then two
+// zero bytes.
+KERNEL_INLINE __m128i SseCloseUpPairs(__m128i pixels)
+{
+    const YuvToRgbConstants& k = g_yuvToRgbConstants;
+    return _mm_or_si128(_mm_and_si128(pixels, SseConstant(k.low32Of64Mask)),
+                        _mm_srli_epi64(_mm_and_si128(pixels, SseConstant(k.high32Of64Mask)), 8));
+}
+
+// The low 64-bit lane of low and the high one of high.
+KERNEL_INLINE __m128i SseLowAndHighLane(__m128i low, __m128i high)
+{
+    return _mm_castpd_si128(_mm_move_sd(_mm_castsi128_pd(high), _mm_castsi128_pd(low)));
+}
+
+// Saturates sixteen pixels (two conversions of eight) to bytes and interleaves them as
+// blue, green, red: 48 bytes in three registers.
+KERNEL_INLINE void SsePackRgb24(const SseRgb& pixels0to7, const SseRgb& pixels8to15, __m128i (&bgr)[3])
+{
+    __m128i quads[4];
+    SsePackRgb32(pixels0to7, quads[0], quads[1]);
+    SsePackRgb32(pixels8to15, quads[2], quads[3]);
+    // Six-byte runs r0 to r7, two pixels each, two runs per register.
+    const __m128i runs01 = SseCloseUpPairs(quads[0]);
+    const __m128i runs23 = SseCloseUpPairs(quads[1]);
+    const __m128i runs45 = SseCloseUpPairs(quads[2]);
+    const __m128i runs67 = SseCloseUpPairs(quads[3]);
+    const __m128i runs04 = _mm_unpacklo_epi64(runs01, runs45);
+    const __m128i runs15 = _mm_unpackhi_epi64(runs01, runs45);
+    const __m128i runs26 = _mm_unpacklo_epi64(runs23, runs67);
+    const __m128i runs37 = _mm_unpackhi_epi64(runs23, runs67);
+    // The six 8-byte pieces of the output, two per register: bytes 0-7 and 24-31,
+    // 8-15 and 32-39, 16-23 and 40-47.
+    const __m128i pieces03 = _mm_or_si128(runs04, _mm_slli_epi64(runs15, 48));
+    const __m128i pieces14 = _mm_or_si128(_mm_srli_epi64(runs15, 16), _mm_slli_epi64(runs26, 32));
+    const __m128i pieces25 = _mm_or_si128(_mm_srli_epi64(runs26, 32), _mm_slli_epi64(runs37, 16));
+    bgr[0] = _mm_unpacklo_epi64(pieces03, pieces14);
+    bgr[1] = SseLowAndHighLane(pieces25, pieces03);
+    bgr[2] = _mm_unpackhi_epi64(pieces14, pieces25);
+}
+
+// Saturates eight pixels to bytes and packs them into RGB565 words: the top five bits of
+// red and blue and the top six of green, by the masks of g_rgb565PackMasks.
+KERNEL_INLINE __m128i SsePackRgb565(const SseRgb& rgb)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i redAndBlueMask = SseConstant(g_rgb565PackMasks.redAndBlue);
+    const __m128i blueRed = _mm_and_si128(_mm_packus_epi16(rgb.blue, rgb.red), redAndBlueMask);
+    const __m128i green = _mm_and_si128(_mm_packus_epi16(rgb.green, zero), SseConstant(g_rgb565PackMasks.green));
+    const __m128i redBits = _mm_unpackhi_epi8(zero, blueRed);
+    const __m128i blueBits = _mm_srli_epi16(_mm_unpacklo_epi8(blueRed, zero), 3);
+    const __m128i greenBits = _mm_slli_epi16(_mm_unpacklo_epi8(green, zero), 3);
+    return _mm_or_si128(_mm_or_si128(redBits, blueBits), greenBits);
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 //   static constexpr int kBytesPerPixel;
 //   template <class Tier, class Stores, int Hf> static void StoreBlock(BYTE* out, const __m128i* folded);
 // A block is 8 destination pixels (Hf vectors) for Hf 1, 2 and 4, and 4 pixels (4 vectors)
-// for Hf 8; a group of Group pixels is one block or, at Hf 1, two.
+// for Hf 8, unless the writer names its own (static constexpr int kBlockPixels); a group of
+// Group pixels is one block or more.
 #ifndef NEMBRILL_KERNELS_YUV_YUY2SOURCE128_H
 #define NEMBRILL_KERNELS_YUV_YUY2SOURCE128_H
+
+#include <type_traits>
 
 #include "kernels/KernelSimd128.h"
 #include "kernels/yuv/YuvToRgbSse2.h"
@@ -15,13 +18,25 @@ namespace {
 
 enum { SSE_VECTOR_BYTES = 16 };
 
+template <class Writer, int Hf, class = void>
+struct BlockPixels {
+    static constexpr int value = Hf == 8 ? 4 : 8;
+};
+
+template <class Writer, int Hf>
+struct BlockPixels<Writer, Hf, std::void_t<decltype(Writer::kBlockPixels)>> {
+    static constexpr int value = Writer::kBlockPixels;
+};
+
+// RowsRead: the rows read of each block as a constant of the loop, or 0 for the map's count.
 template <class Tier, class Writer, class Access, int Hf, int Vf, int Group, int RowsRead>
 KERNEL_INLINE void Yuy2Rows128(const BlockMap& map, int groups)
 {
+    const int rowsRead = RowsRead != 0 ? RowsRead : map.blockRows.count;
     constexpr int kVectors = Group * Hf * 2 / SSE_VECTOR_BYTES;
-    constexpr int kVectorsPerBlock = Hf == 8 ? 4 : Hf;
-    constexpr int kBlocks = kVectors / kVectorsPerBlock;
-    constexpr int kBlockPixels = Group / kBlocks;
+    constexpr int kBlockPixels = BlockPixels<Writer, Hf>::value;
+    constexpr int kVectorsPerBlock = kBlockPixels * Hf * 2 / SSE_VECTOR_BYTES;
+    constexpr int kBlocks = Group / kBlockPixels;
     const ptrdiff_t rowStep = map.walk.step * map.blockRows.step;
     for (int r = 0; r < map.rows; ++r) {
         const BYTE* in = SourceRow(map.walk, Vf * r);
@@ -30,18 +45,23 @@ KERNEL_INLINE void Yuy2Rows128(const BlockMap& map, int groups)
             const BYTE* group = in + static_cast<ptrdiff_t>(g) * Group * Hf * 2;
             __m128i folded[kVectors];
             for (int v = 0; v < kVectors; ++v)
-                folded[v] = SseFoldRows<Access, RowsRead>(group + SSE_VECTOR_BYTES * v, rowStep);
+                folded[v] = SseFoldRows<Access>(group + SSE_VECTOR_BYTES * v, rowStep, rowsRead);
             for (int b = 0; b < kBlocks; ++b)
                 Writer::template StoreBlock<Tier, Access, Hf>(
                     out + Writer::kBytesPerPixel * (Group * g + kBlockPixels * b), folded + kVectorsPerBlock * b);
         }
     }
+    Access::EndStores();
 }
 
+// Blocks of one or two rows fold a constant number of rows; taller ones the map's count,
+// which keeps the loops of four and eight rows faster.
 template <class Tier, class Writer, class Access, int Hf, int Vf, int Group>
 KERNEL_INLINE void Yuy2FieldOrFrameRows128(const BlockMap& map, int groups)
 {
-    if (map.field)
+    if (Vf >= 4)
+        Yuy2Rows128<Tier, Writer, Access, Hf, Vf, Group, 0>(map, groups);
+    else if (map.field)
         Yuy2Rows128<Tier, Writer, Access, Hf, Vf, Group, (Vf > 1 ? Vf / 2 : 1)>(map, groups);
     else
         Yuy2Rows128<Tier, Writer, Access, Hf, Vf, Group, Vf>(map, groups);

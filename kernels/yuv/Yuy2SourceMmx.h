@@ -17,6 +17,7 @@ constexpr int MmxGroupPixels(int hf)
     return hf <= 2 ? 4 : 2;
 }
 
+// RowsRead: the rows read of each block, a constant of the loop.
 template <class Writer, int Hf, int Vf, int RowsRead>
 KERNEL_INLINE void Yuy2RowsMmx(const BlockMap& map, int groups)
 {
@@ -30,7 +31,7 @@ KERNEL_INLINE void Yuy2RowsMmx(const BlockMap& map, int groups)
             const BYTE* group = in + static_cast<ptrdiff_t>(g) * kGroup * Hf * 2;
             __m64 folded[kVectors];
             for (int v = 0; v < kVectors; ++v)
-                folded[v] = MmxFoldRows<RowsRead>(group + MMX_VECTOR_BYTES * v, rowStep);
+                folded[v] = MmxFoldRows(group + MMX_VECTOR_BYTES * v, rowStep, RowsRead);
             Writer::template StoreGroupMmx<Hf>(out + Writer::kBytesPerPixel * kGroup * g, folded);
         }
     }

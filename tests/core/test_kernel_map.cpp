@@ -101,16 +101,36 @@ bool IsRegistered(const std::string& name)
     return false;
 }
 
-// What the map puts in a row's cell: the kernel of the last enabled tier that has one.
-// A map kernel that no family registers leaves its cell to the tier below, or to NullKernel.
+// A row is built when a family registers a fixed-ratio kernel into it (the SCALE_ANY
+// kernels come from a family of their own).
+bool IsBuiltRow(const MapRow& row)
+{
+    size_t count = 0;
+    const KernelFamily* const* families = RegisteredKernelFamilies(&count);
+    for (size_t f = 0; f < count; ++f) {
+        for (const KernelTierList& tier : families[f]->tiers) {
+            for (size_t i = 0; i < tier.count; ++i) {
+                const KernelEntry& e = tier.entries[i];
+                if (e.filter == row.filter && e.src == row.src && e.dst == row.dst && e.mode != SCALE_ANY)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// What the map puts in a row's cell: the kernel of the last enabled tier that has one. A
+// built row has every kernel of the map; in a row not built yet, a map kernel that no
+// family registers leaves its cell to the tier below, or to NullKernel.
 std::string ExpectedKernel(const MapRow& row, int mode, const bool (&tiers)[CPU_TIER_COUNT])
 {
+    const bool built = IsBuiltRow(row);
     std::string expected = "NullKernel";
     for (int tier = 0; tier < CPU_TIER_COUNT; ++tier) {
         if (!tiers[tier] || ParseModes(row.tierModes[tier]).count(mode) == 0)
             continue;
         const std::string name = KernelNameFor(row, mode, tier);
-        if (IsRegistered(name))
+        if (built || IsRegistered(name))
             expected = name;
     }
     return expected;

@@ -53,43 +53,7 @@ TEST(Yuy2ToRgb32Kernels, EveryKernelMatchesTheModelAtSmallSizes)
 
 TEST(Yuy2ToRgb32Kernels, EveryKernelMatchesTheModelAtAndBesideTheFieldHeights)
 {
-    const Placement padded = {"padded 4 and 8", 0, {PITCH_PADDED, 4}, 0, {PITCH_PADDED, 8}};
-    const Sweep sweep = {{13, 38}, {60, -72, 120, -144, 240, -288, 239, 241}, {padded}};
-    for (const KernelCase& kernelCase : kCases.Cases())
-        EXPECT_EQ(CheckSweep(kCases, kernelCase, sweep), "");
-}
-
-struct Triple {
-    int y, u, v;
-};
-
-// Packed rows of rowPixels pixels, one triple per row: each pair Y, U, Y, V.
-std::vector<BYTE> Yuy2Rows(int rowPixels, const std::vector<Triple>& rowTriples)
-{
-    std::vector<BYTE> frame;
-    for (const Triple& t : rowTriples) {
-        const BYTE pair[4] = {BYTE(t.y), BYTE(t.u), BYTE(t.y), BYTE(t.v)};
-        for (int i = 0; i < 2 * rowPixels; ++i)
-            frame.push_back(pair[i % 4]);
-    }
-    return frame;
-}
-
-// Grey rows of the given luma.
-std::vector<BYTE> Yuy2Rows(int rowPixels, const std::vector<int>& rowLuma)
-{
-    std::vector<Triple> rowTriples;
-    for (int y : rowLuma)
-        rowTriples.push_back({y, 128, 128});
-    return Yuy2Rows(rowPixels, rowTriples);
-}
-
-std::vector<int> AlternatingLuma(int rows, int even, int odd)
-{
-    std::vector<int> luma;
-    for (int r = 0; r < rows; ++r)
-        luma.push_back(r % 2 ? odd : even);
-    return luma;
+    EXPECT_EQ(CheckAroundFieldHeights(kCases), "");
 }
 
 BYTE TableGrey(int y)
@@ -114,76 +78,11 @@ std::vector<int> RowGreys(const GuardedFrame& frame, int width)
     return greys;
 }
 
-std::vector<int> Columns(std::initializer_list<std::pair<int, int>> runs)
-{
-    std::vector<int> columns;
-    for (const auto& run : runs)
-        columns.insert(columns.end(), run.first, run.second);
-    return columns;
-}
-
-// What a kernel writes into each column of a frame of one triple: the formula's pixel in
-// the columns of its groups, the leftover kernel's in the columns after them, the table
-// conversion's in those of a scalar kernel; nullptr where a column stays unwritten.
-void AppendUniformColumns(const KernelCase& kernelCase, int width, const RgbBytes& table,
-                          const RgbBytes& simd, std::vector<const RgbBytes*>& columns)
-{
-    if (IsScalar(kernelCase)) {
-        columns.insert(columns.end(), width / 2 * 2, &table);
-        columns.insert(columns.end(), width % 2, nullptr);
-        return;
-    }
-    const int groupColumns = width / kernelCase.group * kernelCase.group;
-    columns.insert(columns.end(), groupColumns, &simd);
-    if (kernelCase.leftover)
-        AppendUniformColumns(kCases.Find(kernelCase.leftover), width - groupColumns, table, simd,
-                             columns);
-    else
-        columns.insert(columns.end(), width - groupColumns, nullptr);
-}
-
-std::vector<int> FieldAndFrameHeights(const KernelCase& kernelCase)
-{
-    std::vector<int> heights = {2, -3};
-    if (kernelCase.fieldDivisor != 0) {
-        heights.push_back(480 / kernelCase.fieldDivisor);
-        heights.push_back(-576 / kernelCase.fieldDivisor);
-    }
-    return heights;
-}
-
 TEST(Yuy2ToRgb32Kernels, UniformFrameGivesThePixelOfItsTripleInEveryModeAndFieldState)
 {
     // Triples whose table conversion and formula differ: by one level, by the blue wrap,
     // and in red only.
-    const Triple kTriples[] = {{235, 128, 128}, {255, 255, 128}, {81, 90, 240}};
-    CQZ_Scale engine;
-    for (const KernelCase& kernelCase : kCases.Cases())
-        for (const Triple& t : kTriples)
-            for (int width : {37, 38})
-                for (int height : FieldAndFrameHeights(kernelCase)) {
-                    SCOPED_TRACE(testing::Message() << kernelCase.name << " Y " << t.y << " U " << t.u << " V " << t.v
-                                                    << " width " << width << " height " << height);
-                    const int rows = std::abs(height);
-                    const std::vector<BYTE> src = Yuy2Rows(width * kernelCase.hf, std::vector<Triple>(rows * kernelCase.vf, t));
-                    GuardedFrame dst(width * 4, rows);
-                    kernelCase.kernel(engine, src.data(), 0, dst.Data(), width, height, 0);
-
-                    const RgbBytes table = TableConversionModel(t.y, t.u, t.v);
-                    const RgbBytes simd = SimdFormulaModel(t.y, t.u, t.v);
-                    std::vector<const RgbBytes*> columns;
-                    AppendUniformColumns(kernelCase, width, table, simd, columns);
-                    ASSERT_EQ(columns.size(), static_cast<size_t>(width));
-                    std::vector<BYTE> expected;
-                    for (int r = 0; r < rows; ++r)
-                        for (const RgbBytes* pixel : columns) {
-                            if (pixel)
-                                expected.insert(expected.end(), {pixel->blue, pixel->green, pixel->red, 0});
-                            else
-                                expected.insert(expected.end(), 4, GuardedFrame::kGuard);
-                        }
-                    ASSERT_EQ(FirstDifference(expected, dst.Pixels()), "");
-                }
+    EXPECT_EQ(CheckUniformFrames(kCases, {{235, 128, 128}, {255, 255, 128}, {81, 90, 240}}), "");
 }
 
 struct LeftoverCase {
@@ -210,7 +109,7 @@ TEST(Yuy2ToRgb32Kernels, LeftoverColumnsGoToThePartnerKernel)
     CQZ_Scale engine;
     for (const LeftoverCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << " hf " << c.hf);
-        const std::vector<BYTE> src = Yuy2Rows(c.width * c.hf, std::vector<int>(c.vf, 235));
+        const std::vector<BYTE> src = GreyYuy2Rows(c.width * c.hf, std::vector<int>(c.vf, 235));
         GuardedFrame dst(c.width * 4, 1);
         c.kernel(engine, src.data(), 0, dst.Data(), c.width, 1, 0);
         EXPECT_EQ(RowGreys(dst, c.width), c.greys);
@@ -256,7 +155,7 @@ TEST(Yuy2ToRgb32Kernels, FieldModeReadsOneParityInReadingOrder)
         SCOPED_TRACE(testing::Message() << "height " << c.height << " hf " << c.hf << " vf " << c.vf);
         const int rows = std::abs(c.height);
         const int width = 8;
-        const std::vector<BYTE> src = Yuy2Rows(width * c.hf, AlternatingLuma(rows * c.vf, 200, 100));
+        const std::vector<BYTE> src = GreyYuy2Rows(width * c.hf, AlternatingLuma(rows * c.vf, 200, 100));
         GuardedFrame dst(width * 4, rows);
         c.kernel(engine, src.data(), 0, dst.Data(), width, c.height, 0);
         const int grey = c.simd ? SimdGrey(c.luma) : TableGrey(c.luma);
@@ -311,7 +210,7 @@ TEST(Yuy2ToRgb32Kernels, ScalarAveragesTruncate)
     for (const KernelCase& kernelCase : kCases.Cases()) {
         if (kernelCase.arithmetic != SUM_AND_SHIFT)
             continue;
-        std::vector<BYTE> src = Yuy2Rows(width * kernelCase.hf, std::vector<int>(kernelCase.vf, 17));
+        std::vector<BYTE> src = GreyYuy2Rows(width * kernelCase.hf, std::vector<int>(kernelCase.vf, 17));
         for (int j = 0; j < width / 2; ++j)
             src[4 * kernelCase.hf * j] = 16;
         GuardedFrame dst(width * 4, 1);
@@ -331,7 +230,7 @@ TEST(Yuy2ToRgb32Kernels, QuarterHHalfVFieldHeightsDifferBetweenGroupsAndLeftover
     } kCases[] = {{240, 200, 150}, {120, 150, 200}, {239, 150, 150}};
     for (const auto& c : kCases) {
         const int width = 13;
-        const std::vector<BYTE> src = Yuy2Rows(width * 4, AlternatingLuma(2 * c.height, 200, 100));
+        const std::vector<BYTE> src = GreyYuy2Rows(width * 4, AlternatingLuma(2 * c.height, 200, 100));
         GuardedFrame dst(width * 4, c.height);
         Yuy2ToRgb32_QuarterHHalfV_SSE2(engine, src.data(), 0, dst.Data(), width, c.height, 0);
         EXPECT_EQ(RowGreys(dst, width),
@@ -348,7 +247,7 @@ TEST(Yuy2ToRgb32Kernels, SimdTiersFoldRowsByRoundingAverages)
     ASSERT_EQ(SimdGrey(32), 18);
     ASSERT_EQ(TableGrey(63), 54);
     CQZ_Scale engine;
-    const std::vector<BYTE> src = Yuy2Rows(8 * 4, std::vector<int>{0, 0, 0, 255});
+    const std::vector<BYTE> src = GreyYuy2Rows(8 * 4, {0, 0, 0, 255});
     const struct {
         ScaleKernelFn kernel;
         int width;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -154,4 +155,171 @@ void ModelYuy2Source(const KernelCaseTable& table, const KernelCase& kernelCase,
                                 args.dstPitch};
         table.Model(table.Find(kernelCase.leftover), rest);
     }
+}
+
+std::vector<BYTE> Yuy2Rows(int rowPixels, const std::vector<Yuy2Triple>& rowTriples)
+{
+    std::vector<BYTE> frame;
+    for (const Yuy2Triple& t : rowTriples) {
+        const BYTE pair[4] = {BYTE(t.y), BYTE(t.u), BYTE(t.y), BYTE(t.v)};
+        for (int i = 0; i < 2 * rowPixels; ++i)
+            frame.push_back(pair[i % 4]);
+    }
+    return frame;
+}
+
+std::vector<BYTE> GreyYuy2Rows(int rowPixels, const std::vector<int>& rowLuma)
+{
+    std::vector<Yuy2Triple> rowTriples;
+    for (int y : rowLuma)
+        rowTriples.push_back({y, 128, 128});
+    return Yuy2Rows(rowPixels, rowTriples);
+}
+
+std::vector<int> AlternatingLuma(int rows, int even, int odd)
+{
+    std::vector<int> luma;
+    for (int r = 0; r < rows; ++r)
+        luma.push_back(r % 2 ? odd : even);
+    return luma;
+}
+
+int PixelCode(const PixelPacker& packer, const RgbBytes& rgb)
+{
+    BYTE bytes[4] = {};
+    packer.store(bytes, rgb.blue, rgb.green, rgb.red);
+    int code = 0;
+    for (int i = packer.bytesPerPixel - 1; i >= 0; --i)
+        code = code << 8 | bytes[i];
+    return code;
+}
+
+int TableGreyCode(const PixelPacker& packer, int y)
+{
+    return PixelCode(packer, TableConversionModel(y, 128, 128));
+}
+
+int SimdGreyCode(const PixelPacker& packer, int y)
+{
+    return PixelCode(packer, SimdFormulaModel(y, 128, 128));
+}
+
+std::vector<int> RowPixelCodes(const GuardedFrame& frame, int row, int width, const PixelPacker& packer)
+{
+    std::vector<int> codes;
+    for (int x = 0; x < width; ++x) {
+        const BYTE* pixel = frame.Row(row) + packer.bytesPerPixel * x;
+        bool untouched = true;
+        int code = 0;
+        for (int i = packer.bytesPerPixel - 1; i >= 0; --i) {
+            untouched = untouched && pixel[i] == GuardedFrame::kGuard;
+            code = code << 8 | pixel[i];
+        }
+        codes.push_back(untouched ? -1 : code);
+    }
+    return codes;
+}
+
+std::vector<int> Columns(std::initializer_list<std::pair<int, int>> runs)
+{
+    std::vector<int> columns;
+    for (const auto& run : runs)
+        columns.insert(columns.end(), run.first, run.second);
+    return columns;
+}
+
+std::vector<int> UniformFrameCodes(const KernelCaseTable& table, const KernelCase& kernelCase, int width,
+                                   const Yuy2Triple& t)
+{
+    const PixelPacker& packer = *table.Packer();
+    std::vector<int> codes;
+    if (kernelCase.group == 0) {
+        codes.insert(codes.end(), width / 2 * 2, PixelCode(packer, TableConversionModel(t.y, t.u, t.v)));
+        codes.insert(codes.end(), width % 2, -1);
+        return codes;
+    }
+    const int groupColumns = width / kernelCase.group * kernelCase.group;
+    codes.insert(codes.end(), groupColumns, PixelCode(packer, SimdFormulaModel(t.y, t.u, t.v)));
+    if (kernelCase.leftover) {
+        const KernelCase& leftover = table.Find(kernelCase.leftover);
+        const std::vector<int> rest = UniformFrameCodes(table, leftover, width - groupColumns, t);
+        codes.insert(codes.end(), rest.begin(), rest.end());
+    } else {
+        codes.insert(codes.end(), width - groupColumns, -1);
+    }
+    return codes;
+}
+
+namespace {
+
+// Whether every row holds the expected codes and the guards are intact.
+bool WroteRows(const GuardedFrame& dst, int rows, int width, const PixelPacker& packer,
+               const std::vector<int>& expected)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (RowPixelCodes(dst, r, width, packer) != expected)
+            return false;
+    }
+    return dst.GuardsIntact();
+}
+
+} // namespace
+
+std::string CheckUniformFrames(const KernelCaseTable& table, const std::vector<Yuy2Triple>& triples)
+{
+    static const CQZ_Scale engine;
+    const PixelPacker& packer = *table.Packer();
+    for (const KernelCase& kernelCase : table.Cases()) {
+        std::vector<int> heights = {2, -3};
+        if (kernelCase.fieldDivisor != 0)
+            heights.insert(heights.end(), {480 / kernelCase.fieldDivisor, -576 / kernelCase.fieldDivisor});
+        for (const Yuy2Triple& t : triples)
+            for (int width : {37, 38})
+                for (int height : heights) {
+                    const int rows = std::abs(height);
+                    const std::vector<BYTE> src =
+                        Yuy2Rows(width * kernelCase.hf, std::vector<Yuy2Triple>(rows * kernelCase.vf, t));
+                    GuardedFrame dst(width * packer.bytesPerPixel, rows);
+                    kernelCase.kernel(engine, src.data(), 0, dst.Data(), width, height, 0);
+                    if (!WroteRows(dst, rows, width, packer, UniformFrameCodes(table, kernelCase, width, t))) {
+                        std::ostringstream out;
+                        out << kernelCase.name << " Y " << t.y << " U " << t.u << " V " << t.v << " width " << width
+                            << " height " << height << " wrote other pixels";
+                        return out.str();
+                    }
+                }
+    }
+    return std::string();
+}
+
+namespace {
+
+std::string CheckEveryCase(const KernelCaseTable& table, Sweep (*sweepOf)(const KernelCase&))
+{
+    for (const KernelCase& kernelCase : table.Cases()) {
+        const std::string difference = CheckSweep(table, kernelCase, sweepOf(kernelCase));
+        if (!difference.empty())
+            return difference;
+    }
+    return std::string();
+}
+
+} // namespace
+
+std::string CheckEveryWidthAndPlacement(const KernelCaseTable& table)
+{
+    return CheckEveryCase(table, [](const KernelCase& kernelCase) {
+        std::vector<Placement> placements = kPlacements;
+        placements.push_back({"padded 20 and 12", 0, {PITCH_PADDED, 20}, 0, {PITCH_PADDED, 12}});
+        const int lastWidth = kernelCase.group > 0 ? 2 * kernelCase.group + 1 : 9;
+        return Sweep{WidthRange(1, lastWidth), {3, -3}, placements};
+    });
+}
+
+std::string CheckAroundFieldHeights(const KernelCaseTable& table)
+{
+    return CheckEveryCase(table, [](const KernelCase&) {
+        const Placement padded = {"padded 4 and 8", 0, {PITCH_PADDED, 4}, 0, {PITCH_PADDED, 8}};
+        return Sweep{{13, 38}, {60, -72, 120, -144, 240, -288, 239, 241}, {padded}};
+    });
 }

@@ -4,6 +4,11 @@
 #ifndef NEMBRILL_TESTS_YUVMODEL_H
 #define NEMBRILL_TESTS_YUVMODEL_H
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "kernels/yuv/YuvToRgb.h"
 #include "support/KernelHarness.h"
 
@@ -32,5 +37,48 @@ extern const SourceScheme kYuy2Source;
     KERNEL_CASE(family##_QuarterHHalfV_##tier, 4, 2, ROUNDING_CASCADE, 2, 8, #family "_QuarterHHalfV"),  \
     KERNEL_CASE(family##_Eighth_##tier, 8, 8, ROUNDING_CASCADE, 8, 4, #family "_Eighth"),                \
     KERNEL_CASE(family##_EighthHQuarterV_##tier, 8, 4, ROUNDING_CASCADE, 4, 4, #family "_EighthHQuarterV")
+
+// ---- Sweeps of a YUY2-source case table: the first mismatch, described, or "" ----
+
+// Every case at every width up to two of its groups and one column past (up to 9 for a
+// scalar kernel), flipped and not, on every placement of kPlacements and a padded one:
+// packed, padded, 0 and negative pitches, each value a 128-bit kernel tests for its
+// aligned loop alone off 16 bytes.
+std::string CheckEveryWidthAndPlacement(const KernelCaseTable& table);
+// Every case at and beside the field heights of every mode, flipped and not.
+std::string CheckAroundFieldHeights(const KernelCaseTable& table);
+
+// ---- Small YUY2 frames of chosen values, and the pixels a kernel wrote ----
+
+struct Yuy2Triple {
+    int y, u, v;
+};
+
+// Packed rows of rowPixels pixels, one triple per row: each pair Y, U, Y, V.
+std::vector<BYTE> Yuy2Rows(int rowPixels, const std::vector<Yuy2Triple>& rowTriples);
+// Grey rows (U and V 128) of the given luma.
+std::vector<BYTE> GreyYuy2Rows(int rowPixels, const std::vector<int>& rowLuma);
+// rows values alternating even, odd.
+std::vector<int> AlternatingLuma(int rows, int even, int odd);
+
+// A pixel as the integer of its bytes, little-endian.
+int PixelCode(const PixelPacker& packer, const RgbBytes& rgb);
+int TableGreyCode(const PixelPacker& packer, int y);
+int SimdGreyCode(const PixelPacker& packer, int y);
+// The codes of the first width pixels of a row; -1 where every byte still holds the guard.
+std::vector<int> RowPixelCodes(const GuardedFrame& frame, int row, int width, const PixelPacker& packer);
+// Runs of (count, code) one after another.
+std::vector<int> Columns(std::initializer_list<std::pair<int, int>> runs);
+
+// What a case's kernel writes into each column of a frame of one triple: the formula's
+// pixel in the columns of its groups, its leftover kernel's after them, the table
+// conversion's in those of a scalar kernel; -1 where a column stays unwritten.
+std::vector<int> UniformFrameCodes(const KernelCaseTable& table, const KernelCase& kernelCase, int width,
+                                   const Yuy2Triple& triple);
+
+// Every case of the table on frames of each triple, at widths 37 and 38, heights 2 and -3
+// and the case's field heights: the first call whose pixels differ from UniformFrameCodes,
+// described, or "".
+std::string CheckUniformFrames(const KernelCaseTable& table, const std::vector<Yuy2Triple>& triples);
 
 #endif

@@ -1,0 +1,6 @@
+#include "kernels/yuv/Yuy2ToRgb24.h"
+
+#include "kernels/yuv/Yuy2ToRgbScalar.h"
+
+YUY2_TO_RGB_1X1_KERNEL(Yuy2ToRgb24, Rgb24Pixel)
+KERNEL_MODES_1_TO_7(YUY2_TO_RGB_AVERAGE_KERNEL, Yuy2ToRgb24, Rgb24Pixel)

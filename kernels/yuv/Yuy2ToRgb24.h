@@ -1,0 +1,16 @@
+// Kernels of the YUY2-to-RGB24 family: the scalar box averages of every mode, and the
+// 1x1 kernel of each SIMD tier.
+#ifndef NEMBRILL_KERNELS_YUV_YUY2TORGB24_H
+#define NEMBRILL_KERNELS_YUV_YUY2TORGB24_H
+
+#include "engine/KernelTable.h"
+
+DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Yuy2ToRgb24, )
+
+// MMX with the SSE integer extension; SSE2 and SSE3 (LDDQU loads), non-temporal stores
+// when frames and pitches are on 16 bytes.
+SCALE_KERNEL(Yuy2ToRgb24_1x1_MMX);
+SCALE_KERNEL(Yuy2ToRgb24_1x1_SSE2);
+SCALE_KERNEL(Yuy2ToRgb24_1x1_SSE3);
+
+#endif
