@@ -276,7 +276,7 @@ void TierLadder(std::vector<Operation>& ops, Runner& runner, int rounds)
                 topAgain.push_back(runner.Measure({a.op, a.index, reps}) / reps);
                 lowerAgain.push_back(runner.Measure({b.op, b.index, reps}) / reps);
             }
-            const double ratio = Median(lowerAgain) / Median(topAgain);
+            const double ratio = Median(topAgain) / Median(lowerAgain);
             if (ratio < kNoise)
                 continue;
             ++flagged;
