@@ -28,18 +28,17 @@ template <typename Pack>
 struct ScalarPixels {
     static const int kBytesPerPixel = Pack::kBytesPerPixel;
 
-    void Store(BYTE* out, const uint16_t* blends, int next, int h) const
+    void Store(BYTE* out, const uint16_t* blends, int h) const
     {
-        Pack::Store(out, BlendColumns(blends[0], blends[next], h), BlendColumns(blends[1], blends[next + 1], h),
-                    BlendColumns(blends[2], blends[next + 2], h));
+        Pack::Store(out, BlendColumns(blends[0], blends[3], h), BlendColumns(blends[1], blends[4], h),
+                    BlendColumns(blends[2], blends[5], h));
     }
-    void StorePair(BYTE* out, const uint16_t* blends0, int next0, int h0, const uint16_t* blends1, int next1,
-                   int h1) const
+    static const int kGroup = 1;
+    void StoreGroup(BYTE* out, const uint16_t* values, int first, const int* columns, const int* weights) const
     {
-        Store(out, blends0, next0, h0);
-        Store(out + kBytesPerPixel, blends1, next1, h1);
+        Store(out, values + (3 * columns[0] - first), weights[0]);
     }
-    void StoreLast(BYTE* out, const uint16_t* blends, int next, int h) const { Store(out, blends, next, h); }
+    void StoreLast(BYTE* out, const uint16_t* blends, int h) const { Store(out, blends, h); }
 };
 
 struct PackRgb24 {
@@ -97,7 +96,7 @@ void Yuy2ToYuy2_Any(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE
     const int dstWidth = engine.m_dstWidth;
     const ptrdiff_t outPitch = ResolvePitch(dstPitch, dstWidth, 2);
     const int rowBytes = 2 * engine.m_srcWidth;
-    RowBlendWindow<BlendRows> window(rowBytes);
+    RowBlendWindow<BlendRows> window(rowBytes, 0);
     for (int j = 0; j < engine.m_dstHeight; ++j) {
         window.Start(rows[j]);
         BYTE* out = dst + outPitch * j;

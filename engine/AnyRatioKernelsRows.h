@@ -51,11 +51,13 @@ const int kBlendWindow = 1024;    // source bytes blended at a time
 const int kBlendWindowSpare = 8;  // values a 128-bit load may read past the window
 
 // Blends of the current row pair over a window of source bytes; a byte outside the window
-// moves it. Fill(upper, lower, weight, count, out) writes count blends.
+// moves it. A window that reaches the end of the row repeats the last tailBytes blends
+// after it, so the last pixel blends with itself. Fill(upper, lower, weight, count, out)
+// writes count blends.
 template <typename Fill>
 class RowBlendWindow {
 public:
-    explicit RowBlendWindow(int rowBytes) : m_rowBytes(rowBytes), m_first(0), m_end(0)
+    RowBlendWindow(int rowBytes, int tailBytes) : m_rowBytes(rowBytes), m_tailBytes(tailBytes), m_first(0), m_end(0)
     {
         std::memset(m_values, 0, sizeof m_values);
     }
@@ -79,8 +81,13 @@ public:
     void MoveTo(int first)
     {
         m_first = first;
-        m_end = std::min(m_rowBytes, first + kBlendWindow);
-        Fill()(m_pair.upper + first, m_pair.lower + first, m_pair.weight, m_end - first, m_values);
+        const int count = std::min(m_rowBytes, first + kBlendWindow) - first;
+        Fill()(m_pair.upper + first, m_pair.lower + first, m_pair.weight, count, m_values);
+        m_end = first + count;
+        if (m_end == m_rowBytes && count >= m_tailBytes) {
+            std::memcpy(m_values + count, m_values + count - m_tailBytes, m_tailBytes * sizeof(uint16_t));
+            m_end += m_tailBytes;
+        }
     }
 
     int First() const { return m_first; }
@@ -91,14 +98,17 @@ private:
     alignas(16) uint16_t m_values[kBlendWindow + kBlendWindowSpare];
     RowPair m_pair;
     int m_rowBytes;
+    int m_tailBytes;
     int m_first;
     int m_end;
 };
 
-// For every destination pixel of an RGB24 source, calls writer.Store(out, blends, next, h)
-// (StorePair for two neighbours, StoreLast for the last pixel of a row): blends holds the vertical blends of the
-// pixel's source column from its B, next is 3 (the column after) or 0 (the last column),
-// h the column weight. The pixels whose columns the window holds run without checks.
+// For every destination pixel of an RGB24 source, calls writer.Store(out, blends, h)
+// (StoreLast for the last pixel of a row): blends holds the vertical blends of the pixel's
+// source column from its B and of the column after from blends + 3 (the last column
+// repeated after the row), h the column weight. Writer::kGroup pixels at a time go to
+// writer.StoreGroup(out, values, first, columns, weights), values holding the blends of
+// source bytes from first, while the window holds their columns.
 template <typename Fill, typename Writer>
 void WalkRgb24(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int height, int dstPitch,
                Writer writer)
@@ -106,12 +116,12 @@ void WalkRgb24(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst
     if (!HasGeometry(engine))
         return;
     const SourceRows rows(engine, src, srcPitch, height, 3);
-    const int lastColumn = engine.m_srcWidth - 1;
     const int dstWidth = engine.m_dstWidth;
     const int* colIndex = engine.m_colIndex;
     const int* colFrac = engine.m_colFrac;
+    const int group = Writer::kGroup;
     const ptrdiff_t outPitch = ResolvePitch(dstPitch, dstWidth, Writer::kBytesPerPixel);
-    RowBlendWindow<Fill> window(3 * engine.m_srcWidth);
+    RowBlendWindow<Fill> window(3 * engine.m_srcWidth, 3);
     for (int j = 0; j < engine.m_dstHeight; ++j) {
         window.Start(rows[j]);
         BYTE* out = dst + outPitch * j;
@@ -120,24 +130,13 @@ void WalkRgb24(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst
             window.MoveTo(3 * colIndex[k]);
             const uint16_t* values = window.Values();
             const int first = window.First();
-            const int end = window.End();
-            auto next = [&](int c) { return c < lastColumn ? 3 : 0; };
-            for (; k + 1 < dstWidth - 1; k += 2) {
-                const int c0 = colIndex[k], c1 = colIndex[k + 1];
-                if (3 * c1 + next(c1) + 2 >= end)
-                    break;
-                writer.StorePair(out + Writer::kBytesPerPixel * k, values + (3 * c0 - first), next(c0), colFrac[k],
-                                 values + (3 * c1 - first), next(c1), colFrac[k + 1]);
-            }
-            for (; k < dstWidth - 1; ++k) {
-                const int c = colIndex[k];
-                if (3 * c + next(c) + 2 >= end)
-                    break;
-                writer.Store(out + Writer::kBytesPerPixel * k, values + (3 * c - first), next(c), colFrac[k]);
-            }
-            const int c = colIndex[k];
-            if (k == dstWidth - 1 && 3 * c + next(c) + 2 < end) {
-                writer.StoreLast(out + Writer::kBytesPerPixel * k, values + (3 * c - first), next(c), colFrac[k]);
+            const int last = window.End() - 6; // the last byte a pixel's column may start at
+            for (; k + group < dstWidth && 3 * colIndex[k + group - 1] <= last; k += group)
+                writer.StoreGroup(out + Writer::kBytesPerPixel * k, values, first, colIndex + k, colFrac + k);
+            for (; k < dstWidth - 1 && 3 * colIndex[k] <= last; ++k)
+                writer.Store(out + Writer::kBytesPerPixel * k, values + (3 * colIndex[k] - first), colFrac[k]);
+            if (k == dstWidth - 1 && 3 * colIndex[k] <= last) {
+                writer.StoreLast(out + Writer::kBytesPerPixel * k, values + (3 * colIndex[k] - first), colFrac[k]);
                 ++k;
             }
         }
