@@ -16,13 +16,17 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(NEMBRILL_SIMD_STACK -mstackrealign)
 endif()
 
+# The processor tiers, named once: the file suffixes, their compile flags and the
+# alternatives of the tier-object check (tests/CheckTierSymbols.cmake).
+set(NEMBRILL_TIERS MMX SSE2 SSE3 SSSE3)
 set(NEMBRILL_TIER_FLAGS_MMX -mmmx -msse)
 set(NEMBRILL_TIER_FLAGS_SSE2 -msse2)
 set(NEMBRILL_TIER_FLAGS_SSE3 -msse3)
 set(NEMBRILL_TIER_FLAGS_SSSE3 -mssse3)
+string(JOIN "|" NEMBRILL_TIER_ALTERNATIVES ${NEMBRILL_TIERS})
 
 foreach(source ${NEMBRILL_CORE_SOURCES})
-  foreach(tier MMX SSE2 SSE3 SSSE3)
+  foreach(tier ${NEMBRILL_TIERS})
     if(source MATCHES "_${tier}\\.cpp$")
       set_source_files_properties(${source} PROPERTIES
         COMPILE_OPTIONS "${NEMBRILL_TIER_FLAGS_${tier}};${NEMBRILL_SIMD_STACK}")

@@ -10,5 +10,6 @@ include(cmake/FilterBench.cmake)
 include(cmake/PeerBench.cmake)
 
 add_test(NAME tier_objects_are_safe_on_any_processor
-  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DOBJECTS=$<TARGET_OBJECTS:nembrill_core>"
+  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DTIERS=${NEMBRILL_TIER_ALTERNATIVES}"
+          "-DOBJECTS=$<TARGET_OBJECTS:nembrill_core>"
           -P ${PROJECT_SOURCE_DIR}/tests/CheckTierSymbols.cmake)

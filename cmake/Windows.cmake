@@ -1,10 +1,9 @@
 # Windows build: NembrillV2.dll with its framework layer, and the programs that load it
-# under wine. The three runtime DLLs are shipped beside it so exceptions reach a host.
+# under wine. The three runtime DLLs are shipped beside it (cmake/Distribution.cmake).
 
 file(GLOB NEMBRILL_FRAMEWORK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/framework/*.cpp)
 file(GLOB NEMBRILL_DLL_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/frame/*.cpp
-  ${PROJECT_SOURCE_DIR}/render/*.cpp
   ${PROJECT_SOURCE_DIR}/demo/*.cpp
   ${PROJECT_SOURCE_DIR}/demo/*.rc)
 
@@ -14,20 +13,23 @@ target_include_directories(nembrill_framework PUBLIC ${PROJECT_SOURCE_DIR} ${PRO
 target_compile_options(nembrill_framework PRIVATE ${NEMBRILL_BASE_ARCH})
 nembrill_warnings(nembrill_framework)
 
+# The renderers, built once for the DLL and for the program that tests their internals.
+file(GLOB NEMBRILL_RENDER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/render/*.cpp)
+add_library(nembrill_render OBJECT ${NEMBRILL_RENDER_SOURCES})
+target_compile_options(nembrill_render PRIVATE ${NEMBRILL_BASE_ARCH})
+target_link_libraries(nembrill_render PRIVATE nembrill_core nembrill_framework)
+nembrill_warnings(nembrill_render)
+
 add_library(NembrillV2 SHARED ${NEMBRILL_DLL_SOURCES} ${PROJECT_SOURCE_DIR}/frame/NembrillV2.def)
 set_target_properties(NembrillV2 PROPERTIES PREFIX "" OUTPUT_NAME NembrillV2
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                       ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_compile_options(NembrillV2 PRIVATE ${NEMBRILL_BASE_ARCH})
-target_link_libraries(NembrillV2 PRIVATE nembrill_core nembrill_framework
+target_link_libraries(NembrillV2 PRIVATE nembrill_render nembrill_core nembrill_framework
                       ddraw dxguid vfw32 msvfw32 shlwapi ole32 oleaut32 uuid gdi32 user32)
 nembrill_warnings(NembrillV2)
 
-set(NEMBRILL_RUNTIME_DLLS
-  /usr/lib/gcc/i686-w64-mingw32/12-posix/libstdc++-6.dll
-  /usr/lib/gcc/i686-w64-mingw32/12-posix/libgcc_s_dw2-1.dll
-  /usr/i686-w64-mingw32/lib/libwinpthread-1.dll)
-file(COPY ${NEMBRILL_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR})
+include(cmake/Distribution.cmake)
 
 # Host programs: each folder of tests/win is one test program that loads the DLL.
 file(GLOB NEMBRILL_WIN_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*)
@@ -61,5 +63,11 @@ add_dependencies(host_load_unload NembrillV2)
 add_test(NAME debugger_output
   COMMAND ${CMAKE_COMMAND} -DWINE=wine -DHOST=$<TARGET_FILE:host_load_unload> -DWORKDIR=${CMAKE_BINARY_DIR}
           -P ${PROJECT_SOURCE_DIR}/tests/hosts/CheckDebugOutput.cmake)
+# The version resource as a host reads it back.
+target_compile_definitions(win_exports PRIVATE NEMBRILL_BUILD_VERSION="${PROJECT_VERSION}")
+target_link_libraries(win_exports PRIVATE version)
+
+include(cmake/HostTests.cmake)
 include(cmake/RenderTests.cmake)
 include(cmake/Tools.cmake)
+include(cmake/Demo.cmake)

@@ -1,5 +1,5 @@
-// The portable core has no dialog. The Windows build links its own ShowFilterDemo, which
-// shows the demonstration dialog; this file is then never pulled from the core library.
+// The portable core has no dialog: this ShowFilterDemo returns at once. The Windows DLL links
+// the one in demo/, so this file is never pulled from the core library there.
 #include "filter/FilterDemo.h"
 
 void ShowFilterDemo()

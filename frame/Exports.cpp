@@ -4,6 +4,7 @@
 #include "engine/CQZ_Scale.h"
 #include "filter/CQZ_Filter.h"
 #include "frame/Factory.h"
+#include "render/CNembrill.h"
 #include "render/CNembrill2.h"
 
 extern "C" {
@@ -48,14 +49,18 @@ int QZScale_Release(void* object, unsigned long code)
     return ReleaseForCode<IQZ_Scale, CQZ_Scale>(object, code, QZSCALE_VERSION);
 }
 
-// The version-1 renderer (NEMBRILL_VERSION) is not built yet: that code gets NULL and 0.
+// A CNembrill for NEMBRILL_VERSION, a CNembrill2 for NEMBRILL2_VERSION.
 void* Nembrill_Create(unsigned long code)
 {
+    if (code == NEMBRILL_VERSION)
+        return CreateForCode<INembrill, CNembrill>(code, NEMBRILL_VERSION);
     return CreateForCode<INembrill2, CNembrill2>(code, NEMBRILL2_VERSION);
 }
 
 int Nembrill_Release(void* object, unsigned long code)
 {
+    if (code == NEMBRILL_VERSION)
+        return ReleaseForCode<INembrill, CNembrill>(object, code, NEMBRILL_VERSION);
     return ReleaseForCode<INembrill2, CNembrill2>(object, code, NEMBRILL2_VERSION);
 }
 

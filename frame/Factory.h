@@ -5,12 +5,13 @@
 #include <new>
 
 #include "frame/Globals.h"
+#include "frame/HostException.h"
 #include "framework/Memory.h"
 
 // Builds a T for the code it answers to; the memory is freed if the constructor throws,
 // and the lock is released on every way out.
 template <typename Interface, typename T, typename... Args>
-void* CreateForCode(unsigned long code, unsigned long classCode, Args... args)
+void* ConstructForCode(unsigned long code, unsigned long classCode, Args... args)
 {
     CSingleLock lock(&g_exportLock, TRUE);
     if (code != classCode)
@@ -23,6 +24,13 @@ void* CreateForCode(unsigned long code, unsigned long classCode, Args... args)
         AfxFree(memory);
         throw;
     }
+}
+
+// ConstructForCode as an export runs it: its exceptions reach the host in the host's model.
+template <typename Interface, typename T, typename... Args>
+void* CreateForCode(unsigned long code, unsigned long classCode, Args... args) noexcept
+{
+    return AtExportBoundary([=] { return ConstructForCode<Interface, T>(code, classCode, args...); });
 }
 
 // Destroys a T handed out under classCode; any other code leaves the object alone.

@@ -1,23 +1,33 @@
-// Critical section and a scoped lock over it.
+// Synchronisation objects and a scoped lock over any of them.
 #ifndef NEMBRILL_FRAMEWORK_SYNCOBJECTS_H
 #define NEMBRILL_FRAMEWORK_SYNCOBJECTS_H
 
 #include <windows.h>
 
+class CSyncObject {
+public:
+    CSyncObject() {}
+    virtual ~CSyncObject() {}
+    CSyncObject(const CSyncObject&) = delete;
+    CSyncObject& operator=(const CSyncObject&) = delete;
+
+    // FALSE when the wait failed or timed out.
+    virtual BOOL Lock(DWORD timeout = INFINITE) = 0;
+    virtual BOOL Unlock() = 0;
+};
+
 // Re-entrant: the owning thread may lock it again; each Lock needs its Unlock.
-class CCriticalSection {
+class CCriticalSection : public CSyncObject {
 public:
     CCriticalSection() { InitializeCriticalSection(&m_section); }
     ~CCriticalSection() { DeleteCriticalSection(&m_section); }
-    CCriticalSection(const CCriticalSection&) = delete;
-    CCriticalSection& operator=(const CCriticalSection&) = delete;
 
-    BOOL Lock()
+    BOOL Lock(DWORD = INFINITE) override
     {
         EnterCriticalSection(&m_section);
         return TRUE;
     }
-    BOOL Unlock()
+    BOOL Unlock() override
     {
         LeaveCriticalSection(&m_section);
         return TRUE;
@@ -27,10 +37,34 @@ private:
     CRITICAL_SECTION m_section;
 };
 
-// Holds a critical section from construction (when asked) to destruction.
+// An unnamed mutex, not owned when created; a mutex that could not be created never locks.
+class CMutex : public CSyncObject {
+public:
+    CMutex() : m_hObject(CreateMutexA(nullptr, FALSE, nullptr)) {}
+    ~CMutex()
+    {
+        if (m_hObject)
+            CloseHandle(m_hObject);
+    }
+
+    BOOL Lock(DWORD timeout = INFINITE) override
+    {
+        if (!m_hObject)
+            return FALSE;
+        const DWORD result = WaitForSingleObject(m_hObject, timeout);
+        return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    }
+    BOOL Unlock() override { return ReleaseMutex(m_hObject); }
+
+private:
+    HANDLE m_hObject;
+};
+
+// Holds a synchronisation object from a successful Lock (at construction when asked) to
+// Unlock or destruction.
 class CSingleLock {
 public:
-    CSingleLock(CCriticalSection* section, BOOL initialLock = FALSE) : m_section(section), m_locked(FALSE)
+    CSingleLock(CSyncObject* object, BOOL initialLock = FALSE) : m_object(object), m_locked(FALSE)
     {
         if (initialLock)
             Lock();
@@ -39,21 +73,22 @@ public:
     CSingleLock(const CSingleLock&) = delete;
     CSingleLock& operator=(const CSingleLock&) = delete;
 
-    void Lock()
+    BOOL Lock(DWORD timeout = INFINITE)
     {
         if (!m_locked)
-            m_locked = m_section->Lock();
+            m_locked = m_object->Lock(timeout);
+        return m_locked;
     }
     void Unlock()
     {
         if (m_locked) {
-            m_section->Unlock();
+            m_object->Unlock();
             m_locked = FALSE;
         }
     }
 
 private:
-    CCriticalSection* m_section;
+    CSyncObject* m_object;
     BOOL m_locked;
 };
 

@@ -15,89 +15,7 @@ SURFACE_INFO* NewSurfaceInfo(int format, int width, int height)
     return info;
 }
 
-int RectWidth(const RECT& rect)
-{
-    return rect.right - rect.left;
-}
-
-int RectHeight(const RECT& rect)
-{
-    return rect.bottom - rect.top;
-}
-
-bool IsYuy2Surface(const DDPIXELFORMAT& format)
-{
-    return format.dwFourCC == MAKEFOURCC('Y', 'U', 'Y', '2');
-}
-
-// The blend layout of a surface; false for a format the blends do not write.
-bool BlendLayoutOf(const DDPIXELFORMAT& format, BlendLayout* layout)
-{
-    if (IsYuy2Surface(format)) {
-        *layout = BLEND_YUY2;
-        return true;
-    }
-    if (format.dwFlags != DDPF_RGB)
-        return false;
-    switch (format.dwRGBBitCount) {
-    case 32: *layout = BLEND_RGB32; return true;
-    case 24: *layout = BLEND_RGB24; return true;
-    case 16: *layout = BLEND_RGB565; return true;
-    default: return false;
-    }
-}
-
-// The band of a YUY2 border in the coordinates of its outer rectangle, in whole pixel pairs.
-// An inner rectangle that vanishes collapses inside the outer one, so the band fills it.
-RECT Yuy2BorderInner(const RECT& outer, int t)
-{
-    RECT inner = {outer.left + t, outer.top + t, outer.right - t, outer.bottom - t};
-    if (inner.left >= inner.right) {
-        inner.left = inner.left < outer.right ? inner.left : outer.right;
-        inner.right = inner.left;
-    }
-    if (inner.top >= inner.bottom) {
-        inner.top = inner.top < outer.bottom ? inner.top : outer.bottom;
-        inner.bottom = inner.top;
-    }
-    OffsetRect(&inner, -outer.left, -outer.top);
-    return inner;
-}
-
-void DrawYuy2Border(BYTE* bits, LONG pitch, const RECT& outer, const RECT& inner, DWORD macropixel)
-{
-    const int width = RectWidth(outer);
-    const int height = RectHeight(outer);
-    for (int y = 0; y < height; ++y) {
-        BYTE* row = bits + static_cast<ptrdiff_t>(pitch) * y;
-        if (y < inner.top || y >= inner.bottom) {
-            FillMacropixels(row, pitch, width / 2, 1, macropixel);
-            continue;
-        }
-        FillMacropixels(row, pitch, inner.left / 2, 1, macropixel);
-        if (inner.right < width)
-            FillMacropixels(row + inner.right * 2, pitch, (width - inner.right) / 2, 1, macropixel);
-    }
-}
-
-RECT RoundOutToPairs(const RECT& rect)
-{
-    RECT rounded = {rect.left & ~1, rect.top, (rect.right + 1) & ~1, rect.bottom};
-    return rounded;
-}
-
 } // namespace
-
-struct CNembrill2::DRAW_REQUEST {
-    DrawOp op;
-    RECT rect;
-    int r, g, b;
-    int thickness;
-    COLORREF color;
-    const BYTE* image;
-    int alpha;
-    const BYTE* mask;
-};
 
 CNembrill2::CNembrill2()
     : m_hrEnum(S_OK), m_pMonitorRects(nullptr), m_pDevices(nullptr), m_mapKeys(10), m_defaultKey(DEFAULT_SURFACE_KEY),
@@ -157,15 +75,6 @@ void CNembrill2::DestroyDevices(DEVICE_INFO2* devices)
     }
 }
 
-void CNembrill2::FreeMonitorRects()
-{
-    while (m_pMonitorRects) {
-        MONITOR_RECT* next = m_pMonitorRects->pNext;
-        AfxFree(m_pMonitorRects);
-        m_pMonitorRects = next;
-    }
-}
-
 HRESULT CNembrill2::ReleaseAll()
 {
     CSingleLock lock(&m_lock, TRUE);
@@ -179,7 +88,7 @@ HRESULT CNembrill2::ReleaseAll()
             m_mapKeys.RemoveKey(key);
         }
     }
-    FreeMonitorRects();
+    FreeMonitorRects(m_pMonitorRects);
     return 1;
 }
 
@@ -200,12 +109,14 @@ BOOL WINAPI CNembrill2::EnumDevicesCallback(GUID* guid, LPSTR description, LPSTR
 
 BOOL CNembrill2::IsRectOnMonitor(const RECT* rc, HMONITOR monitor, RECT* out)
 {
-    return ::IsRectOnMonitor(rc, monitor, out);
+    return RectMeetsMonitor(rc, monitor, out);
 }
 
 HRESULT CNembrill2::Init()
 {
     CSingleLock lock(&m_lock, TRUE);
+    if (m_pDevices)
+        return Rebuild();
     HRESULT hr = EnumDevices();
     if (FAILED(hr))
         return hr;
@@ -388,18 +299,23 @@ HRESULT CNembrill2::RecreateSurface(PixelFormat format, int width, int height, U
     HRESULT hr = CreateSurface(format, width, height, &newKey);
     if (FAILED(hr))
         return hr;
-    hr = DestroySurface(key ? *key : m_defaultKey);
+    DestroyKey(key ? *key : m_defaultKey);
     if (key)
         *key = newKey;
     else
         m_defaultKey = newKey;
-    return hr;
+    return S_OK;
 }
 
 HRESULT CNembrill2::DestroySurface(UINT key)
 {
     CSingleLock lock(&m_lock, TRUE);
-    key = ResolveKey(key);
+    DestroyKey(ResolveKey(key));
+    return S_OK;
+}
+
+void CNembrill2::DestroyKey(UINT key)
+{
     for (DEVICE_INFO2* device = m_pDevices; device; device = device->pNext)
         ReleaseKey(device, key);
     SURFACE_INFO* description;
@@ -407,7 +323,6 @@ HRESULT CNembrill2::DestroySurface(UINT key)
         AfxFree(description);
         m_mapKeys.RemoveKey(key);
     }
-    return S_OK;
 }
 
 HRESULT CNembrill2::RestoreSurface(UINT key)
@@ -449,6 +364,8 @@ CNembrill2::FrameOutcome CNembrill2::WriteFrame(IDirectDrawSurface7* surface, co
     const PixelFormat destination = SurfaceTableFormat(desc.ddpfPixelFormat);
     if (src && destination == PF_NONE)
         return FRAME_REFUSED;
+    if (destination == PF_YUY2 && lockRect && !StartsOnPixelPair(*lockRect))
+        return FRAME_REFUSED;
     DDSURFACEDESC2 locked = SurfaceDescription(0);
     *hr = surface->Lock(const_cast<RECT*>(lockRect), &locked, DDLOCK_WAIT, nullptr);
     if (FAILED(*hr))
@@ -456,9 +373,7 @@ CNembrill2::FrameOutcome CNembrill2::WriteFrame(IDirectDrawSurface7* surface, co
     if (src) {
         const int width = lockRect ? RectWidth(*lockRect) : static_cast<int>(desc.dwWidth);
         const int height = lockRect ? RectHeight(*lockRect) : static_cast<int>(desc.dwHeight);
-        m_kernelTable[cell.filter][cell.source][destination][cell.mode](
-            *this, src, 0, static_cast<BYTE*>(locked.lpSurface), width, cell.bottomUp ? -height : height,
-            locked.lPitch);
+        ConvertFrameInto(*this, cell, src, destination, locked, width, height);
     }
     *hr = surface->Unlock(const_cast<RECT*>(lockRect));
     return FRAME_DONE;
@@ -474,30 +389,12 @@ HRESULT CNembrill2::Recover(UINT key)
     return hr;
 }
 
-template <typename Step>
-HRESULT CNembrill2::ForEachSurfaceUnderWindow(HWND window, UINT key, Step step)
-{
-    window = ResolveWindow(window);
-    key = ResolveKey(key);
-    HRESULT hr = E_FAIL;
-    for (DEVICE_INFO2* device = m_pDevices; device; device = device->pNext) {
-        if (!IsWindowOnMonitor(window, device->hMonitor))
-            continue;
-        SURFACE_INFO* info;
-        if (!device->mapSurfaces.Lookup(key, info))
-            return E_FAIL;
-        if (info->pSurface && !step(*info, &hr))
-            break;
-    }
-    return hr;
-}
-
 HRESULT CNembrill2::DrawFrame(HWND window, const BYTE* src, ScaleMode mode, DrawFlags flags, const RECT* lockRect,
                               UINT key)
 {
     CSingleLock lock(&m_lock, TRUE);
     FRAME_CELL cell = {};
-    if (src && !DecodeFrameCell(flags, mode, &cell))
+    if ((src && !DecodeFrameCell(flags, mode, PF_NONE, &cell)) || !Description(key))
         return E_FAIL;
     bool refused = false;
     const HRESULT hr = ForEachSurfaceUnderWindow(window, key, [&](SURFACE_INFO& info, HRESULT* result) {
@@ -590,6 +487,7 @@ HRESULT CNembrill2::Present(HWND window, const RECT* srcRect, const RECT* dstCli
 
 HRESULT CNembrill2::GetSurfaceDCs(HWND window, CSurfaceDCList* list, UINT key)
 {
+    CSingleLock lock(&m_lock, TRUE);
     if (!list || !m_pDevices)
         return E_FAIL;
     return ForEachSurfaceUnderWindow(window, key, [list](SURFACE_INFO& info, HRESULT* hr) {
@@ -597,14 +495,21 @@ HRESULT CNembrill2::GetSurfaceDCs(HWND window, CSurfaceDCList* list, UINT key)
         *hr = info.pSurface->GetDC(&dc);
         if (FAILED(*hr))
             return false;
+        try {
+            list->AddTail(dc);
+        } catch (CMemoryException*) {
+            info.pSurface->ReleaseDC(dc);
+            *hr = E_FAIL;
+            return false;
+        }
         info.hDC = dc;
-        list->AddTail(dc);
         return true;
     });
 }
 
 HRESULT CNembrill2::ReleaseSurfaceDCs(CSurfaceDCList* list, UINT key)
 {
+    CSingleLock lock(&m_lock, TRUE);
     if (!list)
         return E_FAIL;
     key = ResolveKey(key);
@@ -622,136 +527,9 @@ HRESULT CNembrill2::ReleaseSurfaceDCs(CSurfaceDCList* list, UINT key)
     return hr;
 }
 
-CNembrill2::DrawStep CNembrill2::DrawOnSurface(IDirectDrawSurface7* surface, const DDSURFACEDESC2& desc,
-                                               const DRAW_REQUEST& request, HRESULT* hr)
-{
-    const DDPIXELFORMAT& format = desc.ddpfPixelFormat;
-    const bool yuy2 = IsYuy2Surface(format);
-    if (request.op == DRAW_BLEND || request.op == DRAW_BLEND_MASKED) {
-        BlendLayout layout;
-        if (!BlendLayoutOf(format, &layout))
-            return STEP_NONE;
-        DDSURFACEDESC2 locked = SurfaceDescription(0);
-        RECT rect = request.rect;
-        *hr = surface->Lock(&rect, &locked, DDLOCK_WAIT, nullptr);
-        if (FAILED(*hr))
-            return STEP_CONTINUE;
-        if (request.op == DRAW_BLEND || request.mask)
-            BlendRows(layout, static_cast<BYTE*>(locked.lpSurface), locked.lPitch, request.image, request.mask,
-                      RectWidth(rect), RectHeight(rect), request.alpha);
-        *hr = surface->Unlock(&rect);
-        return FAILED(*hr) ? STEP_STOP : STEP_CONTINUE;
-    }
-    if (yuy2) {
-        const RECT outer = RoundOutToPairs(request.rect);
-        RECT rect = outer;
-        DDSURFACEDESC2 locked = SurfaceDescription(0);
-        *hr = surface->Lock(&rect, &locked, DDLOCK_WAIT, nullptr);
-        if (FAILED(*hr))
-            return STEP_STOP;
-        BYTE* bits = static_cast<BYTE*>(locked.lpSurface);
-        if (request.op == DRAW_FILL) {
-            FillMacropixels(bits, locked.lPitch, RectWidth(outer) / 2, RectHeight(outer),
-                            ColorRefToYuy2(RGB(request.r, request.g, request.b)));
-        } else {
-            const int t = (request.thickness + 1) / 2 * 2;
-            DrawYuy2Border(bits, locked.lPitch, outer, Yuy2BorderInner(outer, t), ColorRefToYuy2(request.color));
-        }
-        *hr = surface->Unlock(&rect);
-        return FAILED(*hr) ? STEP_STOP : STEP_CONTINUE;
-    }
-    if (format.dwFlags != DDPF_RGB)
-        return STEP_NONE;
-    RECT rect = request.rect;
-    if (request.op == DRAW_FILL) {
-        DDBLTFX fx;
-        ZeroMemory(&fx, sizeof(fx));
-        fx.dwSize = sizeof(fx);
-        if (format.dwRGBBitCount == 16)
-            fx.dwFillColor = ToR5G6B5(request.r, request.g, request.b);
-        else if (format.dwRGBBitCount == 24 || format.dwRGBBitCount == 32)
-            fx.dwFillColor = ToRgbFillValue(request.r, request.g, request.b);
-        else
-            return STEP_NONE;
-        *hr = surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
-        return FAILED(*hr) ? STEP_STOP : STEP_CONTINUE;
-    }
-    HDC dc;
-    if (FAILED(surface->GetDC(&dc)))
-        return STEP_NONE;
-    FrameRectNested(dc, rect, request.thickness, request.color);
-    *hr = surface->ReleaseDC(dc);
-    return STEP_CONTINUE;
-}
-
-HRESULT CNembrill2::DrawOnSurfaces(HWND window, UINT key, const DRAW_REQUEST& request)
-{
-    CSingleLock lock(&m_lock, TRUE);
-    if (!m_pDevices)
-        return E_FAIL;
-    return ForEachSurfaceUnderWindow(window, key, [this, &request](SURFACE_INFO& info, HRESULT* hr) {
-        DDSURFACEDESC2 desc = SurfaceDescription(DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT);
-        const HRESULT read = info.pSurface->GetSurfaceDesc(&desc);
-        if (FAILED(read)) {
-            *hr = read;
-            return true;
-        }
-        return DrawOnSurface(info.pSurface, desc, request, hr) != STEP_STOP;
-    });
-}
-
-HRESULT CNembrill2::FillColor(HWND window, int r, int g, int b, const RECT* rect, UINT key)
-{
-    if (!rect)
-        return E_FAIL;
-    DRAW_REQUEST request = {};
-    request.op = DRAW_FILL;
-    request.rect = *rect;
-    request.r = r;
-    request.g = g;
-    request.b = b;
-    return DrawOnSurfaces(window, key, request);
-}
-
-HRESULT CNembrill2::DrawBorder(HWND window, const RECT* rect, int thickness, COLORREF color, UINT key)
-{
-    if (!rect)
-        return E_FAIL;
-    DRAW_REQUEST request = {};
-    request.op = DRAW_BORDER;
-    request.rect = *rect;
-    request.thickness = thickness;
-    request.color = color;
-    return DrawOnSurfaces(window, key, request);
-}
-
-HRESULT CNembrill2::BlendImage(HWND window, const BYTE* image, const RECT* rect, int alpha, UINT key)
-{
-    return Blend(window, image, rect, alpha, nullptr, key, DRAW_BLEND);
-}
-
-HRESULT CNembrill2::BlendImageMasked(HWND window, const BYTE* image, const RECT* rect, int alpha, const BYTE* mask,
-                                     UINT key)
-{
-    return Blend(window, image, rect, alpha, mask, key, DRAW_BLEND_MASKED);
-}
-
-HRESULT CNembrill2::Blend(HWND window, const BYTE* image, const RECT* rect, int alpha, const BYTE* mask, UINT key,
-                          DrawOp op)
-{
-    if (!rect || !image)
-        return E_FAIL;
-    DRAW_REQUEST request = {};
-    request.op = op;
-    request.rect = *rect;
-    request.image = image;
-    request.alpha = alpha;
-    request.mask = mask;
-    return DrawOnSurfaces(window, key, request);
-}
-
 MONITOR_RECT* CNembrill2::GetMonitorRects()
 {
+    CSingleLock lock(&m_lock, TRUE);
     if (m_pDevices) {
         m_hrEnum = Rebuild();
         if (FAILED(m_hrEnum)) {
@@ -767,19 +545,8 @@ MONITOR_RECT* CNembrill2::GetMonitorRects()
             return nullptr;
         }
     }
-    FreeMonitorRects();
-    MONITOR_RECT** tail = &m_pMonitorRects;
-    for (DEVICE_INFO2* device = m_pDevices; device; device = device->pNext) {
-        try {
-            *tail = static_cast<MONITOR_RECT*>(AfxAlloc(sizeof(MONITOR_RECT)));
-        } catch (CMemoryException*) {
-            FreeMonitorRects();
-            return nullptr;
-        }
-        (*tail)->rcMonitor = MonitorRect(device->hMonitor);
-        (*tail)->pNext = nullptr;
-        tail = &(*tail)->pNext;
-    }
+    FreeMonitorRects(m_pMonitorRects);
+    BuildMonitorRects(m_pDevices, m_pMonitorRects);
     return m_pMonitorRects;
 }
 

@@ -63,8 +63,8 @@ private:
     HWND ResolveWindow(HWND window) const;
     const SURFACE_INFO* Description(UINT key);
     void ReleaseKey(DEVICE_INFO2* device, UINT key);
+    void DestroyKey(UINT key);
     void DestroyDevices(DEVICE_INFO2* devices);
-    void FreeMonitorRects();
     HRESULT CreateKeyOnDevice(DEVICE_INFO2* device, UINT key, int format, int width, int height);
     enum FrameOutcome { FRAME_DONE, FRAME_SKIPPED, FRAME_REFUSED };
     FrameOutcome WriteFrame(IDirectDrawSurface7* surface, const FRAME_CELL& cell, const BYTE* src,
@@ -94,5 +94,23 @@ private:
     UINT m_defaultKey;
     HWND m_hDefaultWnd;
 };
+
+template <typename Step>
+HRESULT CNembrill2::ForEachSurfaceUnderWindow(HWND window, UINT key, Step step)
+{
+    window = ResolveWindow(window);
+    key = ResolveKey(key);
+    HRESULT hr = E_FAIL;
+    for (DEVICE_INFO2* device = m_pDevices; device; device = device->pNext) {
+        if (!IsWindowOnMonitor(window, device->hMonitor))
+            continue;
+        SURFACE_INFO* info;
+        if (!device->mapSurfaces.Lookup(key, info))
+            return E_FAIL;
+        if (info->pSurface && !step(*info, &hr))
+            break;
+    }
+    return hr;
+}
 
 #endif

@@ -20,6 +20,29 @@ Record* ConstructRecord()
     }
 }
 
+// FOURCC layouts of two bytes per pixel in Y, U, Y, V order or a reordering of it: a YUY2
+// frame fits them byte for byte.
+bool IsPacked422(DWORD fourCC)
+{
+    return fourCC == MAKEFOURCC('Y', 'U', 'Y', '2') || fourCC == MAKEFOURCC('U', 'Y', 'V', 'Y');
+}
+
+HRESULT CreateOffscreen(IDirectDraw7* dd, int format, int width, int height, IDirectDrawSurface7** out)
+{
+    *out = nullptr;
+    if (!dd || !HasPixelFormatRow(format))
+        return E_FAIL;
+    DDSURFACEDESC2 desc = SurfaceDescription(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT);
+    desc.dwHeight = height;
+    desc.dwWidth = width;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
+    desc.ddpfPixelFormat = g_pixelFormatTable[format];
+    const HRESULT hr = dd->CreateSurface(&desc, out, nullptr);
+    if (FAILED(hr))
+        *out = nullptr;
+    return hr;
+}
+
 } // namespace
 
 DEVICE_INFO2::DEVICE_INFO2()
@@ -80,7 +103,16 @@ RECT MonitorRect(HMONITOR monitor)
     return rect;
 }
 
-BOOL IsRectOnMonitor(const RECT* rc, HMONITOR monitor, RECT* out)
+void FreeMonitorRects(MONITOR_RECT*& list)
+{
+    while (list) {
+        MONITOR_RECT* next = list->pNext;
+        AfxFree(list);
+        list = next;
+    }
+}
+
+BOOL RectMeetsMonitor(const RECT* rc, HMONITOR monitor, RECT* out)
 {
     const RECT monitorRect = MonitorRect(monitor);
     RECT common;
@@ -97,7 +129,7 @@ BOOL IsRectOnMonitor(const RECT* rc, HMONITOR monitor, RECT* out)
 bool IsWindowOnMonitor(HWND window, HMONITOR monitor)
 {
     RECT rect;
-    return GetWindowRect(window, &rect) && IsRectOnMonitor(&rect, monitor, nullptr);
+    return GetWindowRect(window, &rect) && RectMeetsMonitor(&rect, monitor, nullptr);
 }
 
 RECT ClientRectToMonitor(HWND window, const RECT& clientRect, HMONITOR monitor)
@@ -127,19 +159,9 @@ void ClearSurfaceRows(BYTE* bits, LONG pitch, int format, int width, int height)
 
 HRESULT CreateClearedSurface(IDirectDraw7* dd, int format, int width, int height, IDirectDrawSurface7** out)
 {
-    *out = nullptr;
-    if (!dd || !HasPixelFormatRow(format))
-        return E_FAIL;
-    DDSURFACEDESC2 desc = SurfaceDescription(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT);
-    desc.dwHeight = height;
-    desc.dwWidth = width;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
-    desc.ddpfPixelFormat = g_pixelFormatTable[format];
-    HRESULT hr = dd->CreateSurface(&desc, out, nullptr);
-    if (FAILED(hr)) {
-        *out = nullptr;
+    HRESULT hr = CreateOffscreen(dd, format, width, height, out);
+    if (FAILED(hr))
         return hr;
-    }
     DDSURFACEDESC2 locked = SurfaceDescription(0);
     hr = (*out)->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr);
     if (FAILED(hr)) {
@@ -150,25 +172,49 @@ HRESULT CreateClearedSurface(IDirectDraw7* dd, int format, int width, int height
     return (*out)->Unlock(nullptr);
 }
 
-bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, FRAME_CELL* cell)
+HRESULT CreateSurfaceClearedIfLocked(IDirectDraw7* dd, int format, int width, int height,
+                                     IDirectDrawSurface7** out)
+{
+    const HRESULT hr = CreateOffscreen(dd, format, width, height, out);
+    if (FAILED(hr))
+        return hr;
+    DDSURFACEDESC2 locked = SurfaceDescription(0);
+    if (SUCCEEDED((*out)->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr))) {
+        ClearSurfaceRows(static_cast<BYTE*>(locked.lpSurface), locked.lPitch, format,
+                         static_cast<int>(locked.dwWidth), static_cast<int>(locked.dwHeight));
+        (*out)->Unlock(nullptr);
+    }
+    return hr;
+}
+
+bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, int fallbackSource, FRAME_CELL* cell)
 {
     static const PixelFormat kSourceFormats[8] = {PF_NONE,   PF_YUY2, PF_RGB32, PF_RGB24,
                                                   PF_RGB565, PF_YV12, PF_NONE,  PF_NONE};
     const unsigned filter = (flags & DRAW_FILTER_MASK) >> DRAW_FILTER_SHIFT;
-    const PixelFormat source = kSourceFormats[(flags & DRAW_SOURCE_MASK) >> DRAW_SOURCE_SHIFT];
-    if (filter > FILTER_AVERAGE || source == PF_NONE || static_cast<unsigned>(mode) > SCALE_ANY)
+    int source = kSourceFormats[(flags & DRAW_SOURCE_MASK) >> DRAW_SOURCE_SHIFT];
+    if (source == PF_NONE)
+        source = fallbackSource;
+    if (filter > FILTER_AVERAGE || source < 0 || source >= PF_NONE || static_cast<unsigned>(mode) > SCALE_ANY)
         return false;
     cell->filter = static_cast<ScaleFilter>(filter);
-    cell->source = source;
+    cell->source = static_cast<PixelFormat>(source);
     cell->mode = mode;
     cell->bottomUp = (flags & DRAW_BOTTOM_UP) != 0;
     return true;
 }
 
+void ConvertFrameInto(const CQZ_Scale& engine, const FRAME_CELL& cell, const BYTE* src, PixelFormat destination,
+                      const DDSURFACEDESC2& locked, int width, int height)
+{
+    engine.m_kernelTable[cell.filter][cell.source][destination][cell.mode](
+        engine, src, 0, static_cast<BYTE*>(locked.lpSurface), width, cell.bottomUp ? -height : height, locked.lPitch);
+}
+
 PixelFormat SurfaceTableFormat(const DDPIXELFORMAT& format)
 {
     if (format.dwFlags == DDPF_FOURCC)
-        return PF_YUY2;
+        return IsPacked422(format.dwFourCC) ? PF_YUY2 : PF_NONE;
     if (format.dwFlags == DDPF_RGB) {
         switch (format.dwRGBBitCount) {
         case 16: return PF_RGB565;

@@ -9,11 +9,17 @@
 #include <new>
 
 #include "NembrillV2.h"
+#include "engine/CQZ_Scale.h"
 #include "framework/Map.h"
 #include "framework/Memory.h"
 #include "render/DisplayApi.h"
 
 enum { SURFACE_INDEX_COUNT = 3, MAX_SURFACE_SIZE = 2048 };
+
+inline bool IsSurfaceIndex(int index)
+{
+    return index >= 0 && index < SURFACE_INDEX_COUNT;
+}
 
 // One device of a CNembrill; zero-filled when made.
 struct DEVICE_INFO {
@@ -131,9 +137,32 @@ HRESULT CreateDirectDrawObjects(Record* head, HWND window)
 // The monitor of a device in screen coordinates; monitor 0 is the whole screen.
 RECT MonitorRect(HMONITOR monitor);
 
+// Frees a monitor list and empties the pointer.
+void FreeMonitorRects(MONITOR_RECT*& list);
+
+// A new list (in `list`, which must be empty) with the monitor rectangle of every record;
+// false, with the list empty again, when memory runs out.
+template <typename Record>
+bool BuildMonitorRects(const Record* head, MONITOR_RECT*& list)
+{
+    MONITOR_RECT** tail = &list;
+    for (const Record* device = head; device; device = device->pNext) {
+        try {
+            *tail = static_cast<MONITOR_RECT*>(AfxAlloc(sizeof(MONITOR_RECT)));
+        } catch (CMemoryException*) {
+            FreeMonitorRects(list);
+            return false;
+        }
+        (*tail)->rcMonitor = MonitorRect(device->hMonitor);
+        (*tail)->pNext = nullptr;
+        tail = &(*tail)->pNext;
+    }
+    return true;
+}
+
 // Whether rc meets the monitor (an empty rc by its top-left corner); out, when given,
 // receives rc in the monitor's coordinates.
-BOOL IsRectOnMonitor(const RECT* rc, HMONITOR monitor, RECT* out);
+BOOL RectMeetsMonitor(const RECT* rc, HMONITOR monitor, RECT* out);
 
 // Whether the window's rectangle lies on the monitor; FALSE when it cannot be read.
 bool IsWindowOnMonitor(HWND window, HMONITOR monitor);
@@ -148,6 +177,11 @@ void ClearSurfaceRows(BYTE* bits, LONG pitch, int format, int width, int height)
 // One offscreen surface in video memory, cleared; on a failed lock it is released again.
 HRESULT CreateClearedSurface(IDirectDraw7* dd, int format, int width, int height, IDirectDrawSurface7** out);
 
+// One offscreen surface in video memory, cleared over the size its lock reports; a failed
+// lock leaves it uncleared and still made.
+HRESULT CreateSurfaceClearedIfLocked(IDirectDraw7* dd, int format, int width, int height,
+                                     IDirectDrawSurface7** out);
+
 // The kernel-table indices a frame write takes from the flags; false when they name no cell.
 struct FRAME_CELL {
     ScaleFilter filter;
@@ -155,10 +189,18 @@ struct FRAME_CELL {
     ScaleMode mode;
     bool bottomUp;
 };
-bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, FRAME_CELL* cell);
+// A DrawSource of 0, 6 or 7 stands for `fallbackSource` (PF_NONE: refused).
+bool DecodeFrameCell(DrawFlags flags, ScaleMode mode, int fallbackSource, FRAME_CELL* cell);
 
-// The destination index of a surface's pixel format: any FOURCC is PF_YUY2, RGB by bit
-// count; PF_NONE when the format names no cell.
+// Converts a frame into locked surface memory through the engine's cell for the destination
+// format: `width` x `height` pixels, the height negated for bottom-up sources, the source
+// rows tightly packed.
+void ConvertFrameInto(const CQZ_Scale& engine, const FRAME_CELL& cell, const BYTE* src, PixelFormat destination,
+                      const DDSURFACEDESC2& locked, int width, int height);
+
+// The destination index of a surface's pixel format: a packed 4:2:2 FOURCC (YUY2, UYVY)
+// is PF_YUY2, RGB goes by bit count; PF_NONE when the format names no cell (planar FOURCCs
+// among them: a YUY2 frame does not fit them).
 PixelFormat SurfaceTableFormat(const DDPIXELFORMAT& format);
 
 #endif

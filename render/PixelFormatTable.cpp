@@ -24,3 +24,16 @@ bool IsRgbRequest(int format)
 {
     return format == PF_RGB555 || format == PF_RGB565 || format == PF_RGB24 || format == PF_RGB32;
 }
+
+bool MatchesPixelFormatRow(const DDPIXELFORMAT& actual, int format)
+{
+    if (!HasPixelFormatRow(format))
+        return false;
+    const DDPIXELFORMAT& row = g_pixelFormatTable[format];
+    if (actual.dwFlags != row.dwFlags)
+        return false;
+    if (row.dwFlags == DDPF_FOURCC)
+        return actual.dwFourCC == row.dwFourCC;
+    return actual.dwRGBBitCount == row.dwRGBBitCount && actual.dwRBitMask == row.dwRBitMask
+        && actual.dwGBitMask == row.dwGBitMask && actual.dwBBitMask == row.dwBBitMask;
+}

@@ -12,6 +12,10 @@ extern const DDPIXELFORMAT g_pixelFormatTable[PF_NONE];
 // Whether g_pixelFormatTable has a row for the value.
 bool HasPixelFormatRow(int format);
 
+// Whether a surface's pixel format is the table's row for the value (flags, FOURCC code,
+// bit count and masks).
+bool MatchesPixelFormatRow(const DDPIXELFORMAT& actual, int format);
+
 // The requests that the desktop-format rule replaces.
 bool IsRgbRequest(int format);
 

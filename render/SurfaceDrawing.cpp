@@ -50,6 +50,42 @@ void WritePixel(BlendLayout layout, BYTE* dst, const BYTE* src, int alpha)
 
 } // namespace
 
+int RectWidth(const RECT& rect)
+{
+    return rect.right - rect.left;
+}
+
+int RectHeight(const RECT& rect)
+{
+    return rect.bottom - rect.top;
+}
+
+bool StartsOnPixelPair(const RECT& rect)
+{
+    return (rect.left & 1) == 0;
+}
+
+bool IsYuy2Surface(const DDPIXELFORMAT& format)
+{
+    return format.dwFourCC == MAKEFOURCC('Y', 'U', 'Y', '2');
+}
+
+bool BlendLayoutOf(const DDPIXELFORMAT& format, BlendLayout* layout)
+{
+    if (IsYuy2Surface(format)) {
+        *layout = BLEND_YUY2;
+        return true;
+    }
+    if (format.dwFlags != DDPF_RGB)
+        return false;
+    switch (format.dwRGBBitCount) {
+    case 32: *layout = BLEND_RGB32; return true;
+    case 24: *layout = BLEND_RGB24; return true;
+    case 16: *layout = BLEND_RGB565; return true;
+    default: return false;
+    }
+}
+
 DWORD ColorRefToYuy2(COLORREF color)
 {
     const int r = GetRValue(color);
@@ -69,6 +105,18 @@ WORD ToR5G6B5(int r, int g, int b)
 DWORD ToRgbFillValue(int r, int g, int b)
 {
     return static_cast<DWORD>((r & 0xff) << 16 | (g & 0xff) << 8 | (b & 0xff));
+}
+
+bool ColorFillFor(const DDPIXELFORMAT& format, int r, int g, int b, DDBLTFX* fx)
+{
+    ZeroMemory(fx, sizeof(*fx));
+    fx->dwSize = sizeof(*fx);
+    switch (format.dwRGBBitCount) {
+    case 16: fx->dwFillColor = ToR5G6B5(r, g, b); return true;
+    case 24:
+    case 32: fx->dwFillColor = ToRgbFillValue(r, g, b); return true;
+    default: return false;
+    }
 }
 
 void FillMacropixels(BYTE* bits, LONG pitch, int pairs, int rows, DWORD macropixel)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages both builds and the wine test run need (as root).
-# With --peers also the peer libraries nembrill_peer_bench needs (not used by the tests).
+# Installs the Debian packages both builds and the wine test run need (as root); clang,
+# lld, llvm and libwine-dev build the hosts of the platform's own compiler ABI. With
+# --peers also the peer libraries nembrill_peer_bench needs (not used by the tests).
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ googletest libbenchmark-dev
   g++-mingw-w64-i686-posix
+  clang lld llvm libwine-dev:i386
   wine wine32:i386 xvfb xauth
   libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
 )

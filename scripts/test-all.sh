@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the native core (plain and with AddressSanitizer + UBSan)
-# and the 32-bit Windows DLL, and runs every test: natively, then under wine on Xvfb.
+# and the 32-bit Windows DLL, and runs every test: natively, then under wine on Xvfb; then
+# installs the DLL into a temporary prefix and builds and runs a host against it alone.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,3 +30,13 @@ NEMBRILL_WINE_DIR="$out/wine"
 source "$root/scripts/wine-session.sh"
 wine_session_start
 (cd "$out/windows" && ctest --output-on-failure)
+
+# The installed layout on its own: a host of the platform's compiler ABI built against a
+# fresh prefix alone, and run under wine from its bin/.
+installed="$out/installed"
+rm -rf "$installed"
+cmake --install "$out/windows" --prefix "$installed/prefix" >/dev/null
+(cd "$installed/prefix" && find . -type f | sort)
+cmake -G Ninja -S "$root/tests/hosts/installed" -B "$installed/build" -DNEMBRILL_PREFIX="$installed/prefix" >/dev/null
+ninja -C "$installed/build"
+(cd "$installed/build" && ctest --output-on-failure)

@@ -31,7 +31,7 @@ wine_session_start() {
   export DISPLAY=":${display}"
   export WINEPREFIX="$NEMBRILL_WINE_DIR/prefix"
   export WINEDEBUG=-all,err+module
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
   mkdir -p "$WINEPREFIX"
   wineserver -p
   wineboot -i >"$NEMBRILL_WINE_DIR/wineboot.log" 2>&1

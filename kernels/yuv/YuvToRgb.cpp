@@ -64,6 +64,20 @@ constexpr YuvToRgbConstants g_yuvToRgbConstants = {
     {{0, 0, kAllBits, kAllBits, 0, 0, kAllBits, kAllBits}},
 };
 
+constexpr YuvToRgbQ13Constants g_yuvToRgbQ13Constants = {
+    Splat(0x1010),
+    Splat(0x00FF),
+    Splat(static_cast<int16_t>(0xFF00)),
+    Splat(8),
+    Splat(2048),
+    Splat(128),
+    Splat(9535),
+    Splat(16531),
+    Splat(-3203),
+    Splat(13074),
+    Splat(-6660),
+};
+
 constexpr Rgb565PackMasks g_rgb565PackMasks = {
     Splat(static_cast<int16_t>(0xF8F8)),
     Splat(static_cast<int16_t>(0xFCFC)),

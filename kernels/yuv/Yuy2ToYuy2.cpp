@@ -7,14 +7,6 @@
 
 namespace {
 
-int Log2(int n)
-{
-    int shift = 0;
-    while ((1 << shift) < n)
-        ++shift;
-    return shift;
-}
-
 // The whole pixel pairs of a row; an odd last column is left alone.
 void CopyPairs(const BYTE* in, BYTE* out, int width)
 {
@@ -22,11 +14,12 @@ void CopyPairs(const BYTE* in, BYTE* out, int width)
         std::memcpy(out, in, static_cast<size_t>(width / 2) * 4);
 }
 
-void CopyRows(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch, int vf)
+template <int vf>
+void CopyRows(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
-    const Yuy2Blocks blocks = MapYuy2Blocks(src, srcPitch, width, height, dstPitch, 1, vf);
-    for (int y = 0; y < blocks.rows; ++y)
-        CopyPairs(SourceRow(blocks.walk, vf * y), DestinationRow(dst, blocks, y), width);
+    const BlockMap map = MapYuy2ToYuy2<1, vf>(src, srcPitch, dst, width, height, dstPitch);
+    for (int y = 0; y < map.rows; ++y)
+        CopyPairs(SourceRow(map.walk, vf * y), map.OutRow(y), width);
 }
 
 // Bytes 0, 1, 2 hf and 3 of the first row read of every block.
@@ -34,14 +27,14 @@ template <int hf, int vf>
 void DropBlocks(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
     if constexpr (hf == 1) {
-        CopyRows(src, srcPitch, dst, width, height, dstPitch, vf);
+        CopyRows<vf>(src, srcPitch, dst, width, height, dstPitch);
         return;
     }
-    const Yuy2Blocks blocks = MapYuy2Blocks(src, srcPitch, width, height, dstPitch, hf, vf);
+    const BlockMap map = MapYuy2ToYuy2<hf, vf>(src, srcPitch, dst, width, height, dstPitch);
     const int pairs = width / 2;
-    for (int y = 0; y < blocks.rows; ++y) {
-        const BYTE* in = SourceRow(blocks.walk, vf * y);
-        BYTE* out = DestinationRow(dst, blocks, y);
+    for (int y = 0; y < map.rows; ++y) {
+        const BYTE* in = SourceRow(map.walk, vf * y);
+        BYTE* out = map.OutRow(y);
         for (int j = 0; j < pairs; ++j) {
             const BYTE* block = in + 4 * hf * j;
             out[4 * j] = block[0];
@@ -52,39 +45,44 @@ void DropBlocks(const BYTE* src, int srcPitch, BYTE* dst, int width, int height,
     }
 }
 
-// Sum of one byte position (0 Y0, 1 U, 2 Y1, 3 V) over the rows used, truncated.
-template <int hf>
-int AverageByte(const BYTE* block, ptrdiff_t rowStep, int rowsUsed, int position, int shift)
+// Sum of one byte position (0 Y0, 1 U, 2 Y1, 3 V) over the rows read, truncated.
+template <int hf, int rowsRead>
+KERNEL_INLINE int AverageByte(const BYTE* block, ptrdiff_t rowStep, int position)
 {
     const int first = position == 2 ? 2 * hf : position;
     const int step = (position & 1) ? 4 : 2;
     int sum = 0;
-    for (int k = 0; k < rowsUsed; ++k) {
+    for (int k = 0; k < rowsRead; ++k) {
         const BYTE* row = block + rowStep * k;
         for (int t = 0; t < hf; ++t)
             sum += row[first + step * t];
     }
-    return sum >> shift;
+    return sum >> Log2(hf * rowsRead);
+}
+
+template <int hf, int vf, int rowsRead>
+void AverageRows(const BlockMap& map)
+{
+    const ptrdiff_t rowStep = map.walk.step * map.blockRows.step;
+    const int pairs = map.width / 2;
+    for (int y = 0; y < map.rows; ++y) {
+        const BYTE* in = SourceRow(map.walk, vf * y);
+        BYTE* out = map.OutRow(y);
+        for (int j = 0; j < pairs; ++j) {
+            for (int position = 0; position < 4; ++position)
+                out[4 * j + position] = static_cast<BYTE>(AverageByte<hf, rowsRead>(in + 4 * hf * j, rowStep, position));
+        }
+    }
 }
 
 template <int hf, int vf>
 void AverageBlocks(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
-    const Yuy2Blocks blocks = MapYuy2Blocks(src, srcPitch, width, height, dstPitch, hf, vf);
-    const int rowSpacing = blocks.field ? 2 : 1;
-    const int rowsUsed = vf / rowSpacing;
-    const ptrdiff_t rowStep = blocks.walk.step * rowSpacing;
-    const int shift = Log2(hf * rowsUsed);
-    const int pairs = width / 2;
-    for (int y = 0; y < blocks.rows; ++y) {
-        const BYTE* in = SourceRow(blocks.walk, vf * y);
-        BYTE* out = DestinationRow(dst, blocks, y);
-        for (int j = 0; j < pairs; ++j) {
-            for (int position = 0; position < 4; ++position)
-                out[4 * j + position] = static_cast<BYTE>(
-                    AverageByte<hf>(in + 4 * hf * j, rowStep, rowsUsed, position, shift));
-        }
-    }
+    const BlockMap map = MapYuy2ToYuy2<hf, vf>(src, srcPitch, dst, width, height, dstPitch);
+    if (map.field)
+        AverageRows<hf, vf, (vf > 1 ? vf / 2 : 1)>(map);
+    else
+        AverageRows<hf, vf, vf>(map);
 }
 
 // The V byte of the pair holding source pixel c. The lone last pixel of an odd-width row has
@@ -100,38 +98,21 @@ int SourceV(const BYTE* row, int c, int srcWidth)
 
 } // namespace
 
-void Yuy2ToYuy2_1x1(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height,
-                    int dstPitch)
+SCALE_KERNEL(Yuy2ToYuy2_1x1)
 {
-    CopyRows(src, srcPitch, dst, width, height, dstPitch, 1);
+    CopyRows<1>(src, srcPitch, dst, width, height, dstPitch);
 }
 
-#define YUY2_BLOCK_KERNEL(name, convert, hf, vf)                                                   \
-    void name(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, \
-              int dstPitch)                                                                      \
-    {                                                                                            \
-        convert<hf, vf>(src, srcPitch, dst, width, height, dstPitch);                            \
-    }
+#define YUY2_DROP_KERNEL(mode, modeName, hf, vf, ...) \
+    SCALE_KERNEL(Yuy2ToYuy2_##modeName##_Drop) { DropBlocks<hf, vf>(src, srcPitch, dst, width, height, dstPitch); }
+#define YUY2_AVERAGE_KERNEL(mode, modeName, hf, vf, ...) \
+    SCALE_KERNEL(Yuy2ToYuy2_##modeName) { AverageBlocks<hf, vf>(src, srcPitch, dst, width, height, dstPitch); }
 
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Half_Drop, DropBlocks, 2, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Quarter_Drop, DropBlocks, 4, 4)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfH_Drop, DropBlocks, 2, 1)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_QuarterHHalfV_Drop, DropBlocks, 4, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfV_Drop, DropBlocks, 1, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Eighth_Drop, DropBlocks, 8, 8)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_EighthHQuarterV_Drop, DropBlocks, 8, 4)
-
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Half, AverageBlocks, 2, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Quarter, AverageBlocks, 4, 4)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfH, AverageBlocks, 2, 1)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_QuarterHHalfV, AverageBlocks, 4, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_HalfV, AverageBlocks, 1, 2)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_Eighth, AverageBlocks, 8, 8)
-YUY2_BLOCK_KERNEL(Yuy2ToYuy2_EighthHQuarterV, AverageBlocks, 8, 4)
+KERNEL_MODES_1_TO_7(YUY2_DROP_KERNEL)
+KERNEL_MODES_1_TO_7(YUY2_AVERAGE_KERNEL)
 
 // Nearest neighbour over the engine's index tables: all luma, then all U, then all V.
-void Yuy2ToYuy2_Any_Drop(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int, int height,
-                         int dstPitch)
+SCALE_KERNEL(Yuy2ToYuy2_Any_Drop)
 {
     const int srcWidth = engine.m_srcWidth;
     const int dstWidth = engine.m_dstWidth;

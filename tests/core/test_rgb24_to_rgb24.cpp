@@ -11,6 +11,7 @@
 #include "kernels/rgb/Rgb24ToRgb24.h"
 #include "support/KernelHarness.h"
 #include "support/Rgb24Model.h"
+#include "support/Rgb24Sweeps.h"
 
 namespace {
 
@@ -144,32 +145,13 @@ TEST(Rgb24ToRgb24, FlippedPointSamplingTakesTheLastLineOfEachBlock)
     EXPECT_EQ(std::vector<BYTE>(dst, dst + 12), std::vector<BYTE>(expected, expected + 12));
 }
 
-// Entry y of the row index, mirrored under a flip, and entry x of the column index.
-void ModelNearestRgb24(const AnyRatioCase&, const AnyRatioArgs& args)
-{
-    const CQZ_Scale& engine = args.engine;
-    for (int y = 0; y < engine.m_dstHeight; ++y) {
-        const int r = engine.m_rowIndex[y];
-        const BYTE* line = args.src + static_cast<ptrdiff_t>(args.srcPitch) * (args.flip ? engine.m_srcHeight - 1 - r : r);
-        for (int x = 0; x < engine.m_dstWidth; ++x) {
-            const BYTE* pixel = line + 3 * engine.m_colIndex[x];
-            std::copy(pixel, pixel + 3, args.dst + static_cast<ptrdiff_t>(args.dstPitch) * y + 3 * x);
-        }
-    }
-}
-
 const AnyRatioCaseTable kNearestCases("Rgb24ToRgb24 nearest", {
-    {"Rgb24ToRgb24_Any_Drop", &Rgb24ToRgb24_Any_Drop, 3, &kPackRgb24, false, &ModelNearestRgb24},
+    {"Rgb24ToRgb24_Any_Drop", &Rgb24ToRgb24_Any_Drop, 3, &kPackRgb24, false, &ModelNearestRgb24Source},
 });
 
 TEST(Rgb24ToRgb24AnyDrop, CopiesTheIndexedPixelsAndMirrorsTheRowIndexWhenFlipped)
 {
-    const Geometry geometries[] = {{4, 3, 8, 7}, {8, 8, 3, 3}, {1, 1, 5, 2}, {13, 7, 6, 9}};
-    const Placement padded = {"padded 5", 0, {PITCH_PADDED, 5}, 0, {PITCH_PADDED, 5}};
-    for (const Geometry& g : geometries)
-        for (bool flip : {false, true})
-            for (const Placement& placement : {kPacked, padded})
-                EXPECT_EQ(CheckAnyRatio(kNearestCases.Cases()[0], g, flip, placement), "");
+    EXPECT_EQ(CheckNearestNeighbour(kNearestCases.Cases()[0]), "");
 }
 
 } // namespace

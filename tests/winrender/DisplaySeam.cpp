@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "render/DisplayApi.h"
 
 namespace {
@@ -63,8 +65,11 @@ public:
     ULONG STDMETHODCALLTYPE Release() override
     {
         const ULONG count = m_inner->Release();
-        if (count == 0)
+        if (count == 0) {
+            if (m_dcOut)
+                ++g_state.releasedHoldingDC;
             delete this;
+        }
         return count;
     }
     HRESULT STDMETHODCALLTYPE Blt(LPRECT dstRect, LPDIRECTDRAWSURFACE7 source, LPRECT srcRect, DWORD flags,
@@ -75,6 +80,8 @@ public:
                                 srcRect != nullptr, srcRect ? *srcRect : none});
         if (TakeInjection(g_state.failBlts))
             return DDERR_SURFACELOST;
+        if (TakeInjection(g_state.faultingBlts))
+            *static_cast<volatile int*>(nullptr) = 0;
         return m_inner->Blt(dstRect, Inner(source), srcRect, flags, fx);
     }
     HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT srcRect,
@@ -143,7 +150,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetDC(HDC *lphDC) override
     {
-        return m_inner->GetDC(lphDC);
+        const HRESULT hr = m_inner->GetDC(lphDC);
+        if (SUCCEEDED(hr))
+            m_dcOut = true;
+        return hr;
     }
     HRESULT STDMETHODCALLTYPE GetFlipStatus(DWORD dwFlags) override
     {
@@ -164,8 +174,13 @@ public:
     HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 lpDDSurfaceDesc) override
     {
         const HRESULT hr = m_inner->GetSurfaceDesc(lpDDSurfaceDesc);
-        if (SUCCEEDED(hr) && g_state.desktopBits && (lpDDSurfaceDesc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE))
-            lpDDSurfaceDesc->ddpfPixelFormat.dwRGBBitCount = g_state.desktopBits;
+        if (FAILED(hr))
+            return hr;
+        DDPIXELFORMAT& format = lpDDSurfaceDesc->ddpfPixelFormat;
+        if (g_state.desktopBits && (lpDDSurfaceDesc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE))
+            format.dwRGBBitCount = g_state.desktopBits;
+        if (g_state.offscreenFourCC && format.dwFlags == DDPF_FOURCC)
+            format.dwFourCC = g_state.offscreenFourCC;
         return hr;
     }
     HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTDRAW lpDD, LPDDSURFACEDESC2 lpDDSurfaceDesc) override
@@ -178,7 +193,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ReleaseDC(HDC hDC) override
     {
-        return m_inner->ReleaseDC(hDC);
+        const HRESULT hr = m_inner->ReleaseDC(hDC);
+        if (SUCCEEDED(hr))
+            m_dcOut = false;
+        return hr;
     }
     HRESULT STDMETHODCALLTYPE SetClipper(LPDIRECTDRAWCLIPPER lpDDClipper) override
     {
@@ -267,11 +285,16 @@ public:
 
 private:
     IDirectDrawSurface7* m_inner;
+    bool m_dcOut = false;
 };
 
 class WrappedDirectDraw final : public IDirectDraw7 {
 public:
-    WrappedDirectDraw(IDirectDraw7* inner, size_t index) : m_inner(inner), m_index(index) {}
+    WrappedDirectDraw(IDirectDraw7* inner, size_t index) : m_inner(inner), m_index(index)
+    {
+        ++g_state.liveDirectDraws;
+    }
+    ~WrappedDirectDraw() { --g_state.liveDirectDraws; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
@@ -462,6 +485,8 @@ HRESULT WINAPI SeamCreateEx(GUID* guid, LPVOID* out, REFIID iid, IUnknown* outer
 
 BOOL WINAPI SeamGetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
 {
+    if (g_state.onMonitorInfo)
+        g_state.onMonitorInfo();
     const UINT_PTR index = reinterpret_cast<UINT_PTR>(monitor) - kFakeMonitorBase;
     if (index >= g_state.monitors.size())
         return g_systemApi.pfnGetMonitorInfoA(monitor, info);
@@ -470,6 +495,72 @@ BOOL WINAPI SeamGetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
     info->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
     return TRUE;
 }
+
+int WINAPI SeamGetDeviceCaps(HDC dc, int index)
+{
+    if (index == BITSPIXEL && g_state.desktopBits)
+        return static_cast<int>(g_state.desktopBits);
+    if (index == HORZRES && g_state.horzRes)
+        return g_state.horzRes;
+    return g_systemApi.pfnGetDeviceCaps(dc, index);
+}
+
+BOOL WINAPI FakeEnumDisplayDevicesA(LPCSTR, DWORD index, PDISPLAY_DEVICEA out, DWORD)
+{
+    if (index >= g_state.displayDevices.size() || out->cb != sizeof(DISPLAY_DEVICEA))
+        return FALSE;
+    const DisplayDeviceFake& device = g_state.displayDevices[index];
+    lstrcpynA(out->DeviceName, device.name, sizeof(out->DeviceName));
+    out->StateFlags = device.stateFlags;
+    return TRUE;
+}
+
+BOOL WINAPI FakeEnumDisplaySettingsA(LPCSTR name, DWORD mode, DEVMODEA* out)
+{
+    if (g_state.failRegistryRead || mode != ENUM_REGISTRY_SETTINGS || out->dmSize != sizeof(DEVMODEA))
+        return FALSE;
+    for (const DisplayDeviceFake& device : g_state.displayDevices) {
+        if (lstrcmpA(device.name, name) == 0) {
+            out->dmPosition = device.registryPosition;
+            out->dmFields = DM_POSITION | DM_PELSWIDTH | DM_PELSHEIGHT;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+SettingsChange Recorded(LPCSTR device, const DEVMODEA* mode, DWORD flags)
+{
+    const POINTL none = {};
+    return {device ? device : "", mode != nullptr, mode ? mode->dmPosition : none, mode ? mode->dmFields : 0, flags};
+}
+
+LONG WINAPI FakeChangeDisplaySettingsExA(LPCSTR device, DEVMODEA* mode, HWND, DWORD flags, LPVOID)
+{
+    g_state.settingsChanges.push_back(Recorded(device, mode, flags));
+    return g_state.changeResult;
+}
+
+LONG WINAPI FakeChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
+{
+    g_state.settingsChanges.push_back(Recorded(nullptr, mode, flags));
+    return g_state.applyResult;
+}
+
+// Puts the display-settings fakes in front of the system's before the first test runs, so
+// no test of this program moves the real monitors.
+class DisplaySettingsFakes : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        g_displayApi.pfnEnumDisplayDevicesA = &FakeEnumDisplayDevicesA;
+        g_displayApi.pfnEnumDisplaySettingsA = &FakeEnumDisplaySettingsA;
+        g_displayApi.pfnChangeDisplaySettingsExA = &FakeChangeDisplaySettingsExA;
+        g_displayApi.pfnChangeDisplaySettingsA = &FakeChangeDisplaySettingsA;
+    }
+};
+
+::testing::Environment* const g_displaySettingsFakes = ::testing::AddGlobalTestEnvironment(new DisplaySettingsFakes);
 
 } // namespace
 
@@ -485,6 +576,7 @@ ScopedDisplaySeam::ScopedDisplaySeam()
     g_displayApi.pfnEnumerateExA = &SeamEnumerateExA;
     g_displayApi.pfnCreateEx = &SeamCreateEx;
     g_displayApi.pfnGetMonitorInfoA = &SeamGetMonitorInfoA;
+    g_displayApi.pfnGetDeviceCaps = &SeamGetDeviceCaps;
 }
 
 ScopedDisplaySeam::~ScopedDisplaySeam()

@@ -8,9 +8,12 @@ struct LockProbe {
     CNembrill2* renderer;
 };
 
+// Owns its probe: a probe that times out finishes after its caller has moved on.
 DWORD WINAPI ProbeLock(LPVOID parameter)
 {
-    static_cast<LockProbe*>(parameter)->renderer->GetWidth(2);
+    LockProbe* probe = static_cast<LockProbe*>(parameter);
+    probe->renderer->GetWidth(2);
+    delete probe;
     return 0;
 }
 
@@ -38,21 +41,61 @@ void FillSurfaceBytes(IDirectDrawSurface7* surface, BYTE value)
     surface->Unlock(nullptr);
 }
 
-bool RendererLockIsFree(CNembrill2& renderer)
+KernelCall g_kernelCall;
+
+void RecordingKernel(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
-    LockProbe probe = {&renderer};
-    HANDLE thread = CreateThread(nullptr, 0, &ProbeLock, &probe, 0, nullptr);
-    const bool finished = WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0;
+    g_kernelCall = {g_kernelCall.calls + 1, src, srcPitch, dst, width, height, dstPitch};
+    dst[0] = 0x5a;
+}
+
+int CountMonitorRects(const MONITOR_RECT* list)
+{
+    int count = 0;
+    for (; list; list = list->pNext)
+        ++count;
+    return count;
+}
+
+bool RendererLockIsFree(CNembrill2& renderer, DWORD milliseconds)
+{
+    LockProbe* probe = new LockProbe{&renderer};
+    HANDLE thread = CreateThread(nullptr, 0, &ProbeLock, probe, 0, nullptr);
+    const bool finished = WaitForSingleObject(thread, milliseconds) == WAIT_OBJECT_0;
     CloseHandle(thread);
     return finished;
 }
 
-ScopedDisplaySeam* Renderer::s_seam = nullptr;
+ScopedDisplaySeam* RendererSuite::s_seam = nullptr;
 CNembrill2* Renderer::s_renderer = nullptr;
+
+void RendererSuite::StartSeam()
+{
+    s_seam = new ScopedDisplaySeam;
+}
+
+void RendererSuite::EndSeam()
+{
+    delete s_seam;
+    s_seam = nullptr;
+}
+
+HWND RendererSuite::Window()
+{
+    const RECT place = {200, 150, 520, 390};
+    return TestWindow::At(0, place);
+}
+
+void RendererSuite::SetUp()
+{
+    DisplaySeamState& seam = Seam();
+    seam.failLocks = seam.failBlts = seam.wrongModeTests = seam.failSurfaceCreations = 0;
+    seam.restores = seam.cooperativeTests = 0;
+}
 
 void Renderer::SetUpTestSuite()
 {
-    s_seam = new ScopedDisplaySeam;
+    StartSeam();
     s_renderer = new CNembrill2;
     s_renderer->SetWindow(Window());
     ASSERT_EQ(s_renderer->Init(), S_OK);
@@ -61,22 +104,8 @@ void Renderer::SetUpTestSuite()
 void Renderer::TearDownTestSuite()
 {
     delete s_renderer;
-    delete s_seam;
     s_renderer = nullptr;
-    s_seam = nullptr;
-}
-
-HWND Renderer::Window()
-{
-    const RECT place = {200, 150, 520, 390};
-    return TestWindow::At(0, place);
-}
-
-void Renderer::SetUp()
-{
-    DisplaySeamState& seam = Seam();
-    seam.failLocks = seam.failBlts = seam.wrongModeTests = seam.failSurfaceCreations = 0;
-    seam.restores = seam.cooperativeTests = 0;
+    EndSeam();
 }
 
 void Renderer::TearDown()
@@ -85,6 +114,26 @@ void Renderer::TearDown()
         renderer().DestroySurface(made.key);
     m_made.clear();
     EXPECT_TRUE(RendererLockIsFree(renderer()));
+}
+
+void Renderer1::SetUp()
+{
+    DisplaySeamState& seam = Seam();
+    seam = DisplaySeamState();
+    RendererSuite::SetUp();
+    m_renderer.reset(new RecordingNembrill);
+}
+
+void Renderer1::TearDown()
+{
+    m_renderer.reset();
+    EXPECT_EQ(Seam().liveDirectDraws, 0);
+    EXPECT_TRUE(Seam().liveSurfaces.empty());
+}
+
+BOOL Renderer1::Start(int width, int height, HWND window)
+{
+    return m_renderer->Init(window ? window : Window(), width, height);
 }
 
 UINT Renderer::Create(PixelFormat format, int width, int height)

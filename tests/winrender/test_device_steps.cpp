@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(IsRectOnMonitor, MeetsTheWholeScreenOfMonitorZero)
+TEST(RectMeetsMonitor, MeetsTheWholeScreenOfMonitorZero)
 {
     const int cx = GetSystemMetrics(SM_CXSCREEN);
     const int cy = GetSystemMetrics(SM_CYSCREEN);
@@ -28,11 +28,11 @@ TEST(IsRectOnMonitor, MeetsTheWholeScreenOfMonitorZero)
     };
     for (const Case& c : cases) {
         RECT out = {1, 2, 3, 4};
-        EXPECT_EQ(IsRectOnMonitor(&c.rect, nullptr, &out), c.on) << c.rect.left << "," << c.rect.top;
+        EXPECT_EQ(RectMeetsMonitor(&c.rect, nullptr, &out), c.on) << c.rect.left << "," << c.rect.top;
         if (c.on) {
             EXPECT_TRUE(EqualRect(&out, &c.rect));
         }
-        EXPECT_EQ(IsRectOnMonitor(&c.rect, nullptr, nullptr), c.on);
+        EXPECT_EQ(RectMeetsMonitor(&c.rect, nullptr, nullptr), c.on);
     }
 }
 
@@ -136,7 +136,7 @@ TEST(DecodeFrameCell, TakesFilterSourceAndDirectionFromTheFlags)
     };
     for (const Case& c : cases) {
         FRAME_CELL cell = {};
-        ASSERT_TRUE(DecodeFrameCell(c.flags, SCALE_HALF, &cell)) << std::hex << c.flags;
+        ASSERT_TRUE(DecodeFrameCell(c.flags, SCALE_HALF, PF_NONE, &cell)) << std::hex << c.flags;
         EXPECT_EQ(cell.filter, c.filter);
         EXPECT_EQ(cell.source, c.source);
         EXPECT_EQ(cell.mode, SCALE_HALF);
@@ -150,10 +150,25 @@ TEST(DecodeFrameCell, RefusesWhatNamesNoCell)
     const DrawFlags refusedFlags[] = {yuy2 | 4, yuy2 | 6, 0, 6 << DRAW_SOURCE_SHIFT, 7 << DRAW_SOURCE_SHIFT};
     FRAME_CELL cell;
     for (DrawFlags flags : refusedFlags)
-        EXPECT_FALSE(DecodeFrameCell(flags, SCALE_1X1, &cell)) << std::hex << flags;
-    EXPECT_TRUE(DecodeFrameCell(yuy2, SCALE_ANY, &cell));
-    EXPECT_FALSE(DecodeFrameCell(yuy2, static_cast<ScaleMode>(9), &cell));
-    EXPECT_FALSE(DecodeFrameCell(yuy2, static_cast<ScaleMode>(-1), &cell));
+        EXPECT_FALSE(DecodeFrameCell(flags, SCALE_1X1, PF_NONE, &cell)) << std::hex << flags;
+    EXPECT_TRUE(DecodeFrameCell(yuy2, SCALE_ANY, PF_NONE, &cell));
+    EXPECT_FALSE(DecodeFrameCell(yuy2, static_cast<ScaleMode>(9), PF_NONE, &cell));
+    EXPECT_FALSE(DecodeFrameCell(yuy2, static_cast<ScaleMode>(-1), PF_NONE, &cell));
+}
+
+TEST(DecodeFrameCell, SourcesWithoutACodeTakeTheFallback)
+{
+    const DrawFlags unnamed[] = {0, 6 << DRAW_SOURCE_SHIFT, 7 << DRAW_SOURCE_SHIFT | 3};
+    for (DrawFlags flags : unnamed) {
+        FRAME_CELL cell = {};
+        ASSERT_TRUE(DecodeFrameCell(flags, SCALE_1X1, PF_RGB24, &cell)) << std::hex << flags;
+        EXPECT_EQ(cell.source, PF_RGB24);
+        for (int fallback : {static_cast<int>(PF_NONE), -1, 42})
+            EXPECT_FALSE(DecodeFrameCell(flags, SCALE_1X1, fallback, &cell)) << std::hex << flags << " " << fallback;
+    }
+    FRAME_CELL cell = {};
+    ASSERT_TRUE(DecodeFrameCell(DRAW_SOURCE_YV12 << DRAW_SOURCE_SHIFT, SCALE_1X1, PF_RGB24, &cell));
+    EXPECT_EQ(cell.source, PF_YV12);
 }
 
 TEST(PixelFormatTable, RowsAndTableIndices)
@@ -171,8 +186,9 @@ TEST(PixelFormatTable, RowsAndTableIndices)
     EXPECT_EQ(g_pixelFormatTable[PF_RGB32].dwFlags, static_cast<DWORD>(DDPF_RGB));
 
     struct Case { int format; PixelFormat index; };
-    const Case cases[] = {{PF_YV12, PF_YUY2},   {PF_UYVY, PF_YUY2},   {PF_RGB555, PF_RGB565},
-                          {PF_RGB24, PF_RGB24}, {PF_RGB32, PF_RGB32}, {PF_YUY2, PF_YUY2}};
+    const Case cases[] = {{PF_YV12, PF_NONE},   {PF_IYUV, PF_NONE},   {PF_V655, PF_NONE},
+                          {PF_UYVY, PF_YUY2},   {PF_RGB555, PF_RGB565}, {PF_RGB24, PF_RGB24},
+                          {PF_RGB32, PF_RGB32}, {PF_YUY2, PF_YUY2}};
     for (const Case& c : cases)
         EXPECT_EQ(SurfaceTableFormat(g_pixelFormatTable[c.format]), c.index) << c.format;
     DDPIXELFORMAT eightBit = g_pixelFormatTable[PF_RGB32];

@@ -12,14 +12,6 @@ const RECT kLeftHalf = {0, 0, 640, 512};
 const RECT kRightHalf = {640, 0, 1280, 512};
 const RECT kBottom = {0, 512, 1280, 1024};
 
-int CountMonitorRects(const MONITOR_RECT* list)
-{
-    int count = 0;
-    for (; list; list = list->pNext)
-        ++count;
-    return count;
-}
-
 // A renderer of its own, made for one test, with the given monitors behind the wrappers.
 class Monitors : public ::testing::Test {
 protected:
@@ -215,18 +207,42 @@ TEST_F(Monitors, AllocationFailureEndsTheEnumerationAndFreesTheLock)
     AfxFailAllocationAfter(-1);
 }
 
-TEST_F(Monitors, DevicesOnlyEnumeratedAreRebuiltBeforeUse)
+TEST_F(Monitors, DevicesOnlyEnumeratedGetTheirObjectsFromInit)
 {
     Start({}, {100, 100, 200, 200});
     ASSERT_EQ(CountMonitorRects(m_renderer.GetMonitorRects()), 1);
     EXPECT_EQ(m_seam.State().cooperativeLevels.size(), 0u);
     EXPECT_FALSE(m_renderer.IsReady(2));
     EXPECT_EQ(m_renderer.Present(nullptr, nullptr, nullptr, 2), E_FAIL);
-    EXPECT_EQ(m_renderer.DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, 2), S_OK);
+    EXPECT_EQ(m_renderer.DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, 2), E_FAIL);
+    EXPECT_EQ(m_renderer.DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, DEFAULT_SURFACE_KEY), E_FAIL);
+    EXPECT_EQ(m_seam.State().cooperativeLevels.size(), 0u);
+    ASSERT_EQ(m_renderer.Init(), S_OK);
     EXPECT_EQ(m_seam.State().cooperativeLevels.size(), 1u);
     UINT key = 0;
     EXPECT_EQ(m_renderer.CreateSurface(PF_YUY2, 16, 16, &key), S_OK);
     EXPECT_TRUE(m_renderer.IsReady(key));
+}
+
+TEST_F(Monitors, SecondInitReplacesTheDevicesAndKeepsTheKeys)
+{
+    Start({kLeftHalf, kRightHalf}, {600, 100, 700, 200});
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    UINT key = 0;
+    ASSERT_EQ(m_renderer.CreateSurface(PF_RGB24, 32, 16, &key), S_OK);
+    const size_t surfaces = m_seam.State().liveSurfaces.size();
+    ASSERT_EQ(m_renderer.Init(), S_OK);
+    EXPECT_EQ(m_seam.State().liveDirectDraws, 2);
+    EXPECT_EQ(m_seam.State().liveSurfaces.size(), surfaces);
+    EXPECT_TRUE(m_renderer.IsReady(key));
+    EXPECT_EQ(m_renderer.GetFormat(key), PF_RGB32);
+    EXPECT_EQ(m_renderer.GetWidth(key), 32);
+    CSurfaceDCList list;
+    EXPECT_EQ(m_renderer.GetSurfaceDCs(nullptr, &list, key), S_OK);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(m_renderer.ReleaseSurfaceDCs(&list, key), S_OK);
+    EXPECT_EQ(m_renderer.ReleaseAll(), 1);
+    EXPECT_EQ(m_seam.State().liveDirectDraws, 0);
 }
 
 TEST_F(Monitors, SixteenBitDesktopTurnsRgbRequestsIntoRgb565)

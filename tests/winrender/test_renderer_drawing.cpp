@@ -5,23 +5,6 @@
 
 namespace {
 
-const BYTE kRed[4] = {82, 90, 82, 240};
-const BYTE kBlack[4] = {16, 128, 16, 128};
-
-// Which pixels of a YUY2 surface hold the red macropixel; every other pixel must be black.
-template <typename IsRed>
-void ExpectYuy2Pixels(IDirectDrawSurface7* surface, int width, IsRed isRed)
-{
-    const std::vector<std::vector<BYTE>> rows = SurfaceRows(surface, width * 2);
-    for (size_t y = 0; y < rows.size(); ++y) {
-        for (int x = 0; x < width; ++x) {
-            const BYTE* expected = isRed(x, static_cast<int>(y)) ? kRed : kBlack;
-            for (int i = 0; i < 2; ++i)
-                ASSERT_EQ(rows[y][x * 2 + i], expected[(x % 2) * 2 + i]) << "pixel " << x << "," << y;
-        }
-    }
-}
-
 TEST_F(Renderer, Yuy2FillRoundsOutToPixelPairs)
 {
     const UINT key = Create(PF_YUY2, 16, 4);

@@ -34,34 +34,36 @@ bool Near(DWORD actual, DWORD expected, int tolerance)
     return true;
 }
 
-// The screen over the client rectangle (0, 0, width, height) of the window.
+// The screen over the client rectangle (0, 0, width, height) of a window.
+std::vector<DWORD> ReadClient(HWND window, int width, int height)
+{
+    TestWindow::Settle();
+    const RECT client = TestWindow::ScreenClientRect(window);
+    const RECT rect = {client.left, client.top, client.left + width, client.top + height};
+    return ReadScreen(rect);
+}
+
+// Every pixel of the left half near one colour and of the right half near another; a
+// stretched picture blends the `seam` columns on either side of the middle.
+void ExpectHalves(const std::vector<DWORD>& pixels, int width, int height, DWORD left, DWORD right, int tolerance,
+                  int seam = 0)
+{
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (x >= width / 2 - seam && x < width / 2 + seam)
+                continue;
+            const DWORD pixel = pixels[y * width + x];
+            if (!Near(pixel, x < width / 2 ? left : right, tolerance) && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 class Screen : public Renderer {
 protected:
-    std::vector<DWORD> Read(int width, int height)
-    {
-        TestWindow::Settle();
-        const RECT client = TestWindow::ScreenClientRect(Window());
-        const RECT rect = {client.left, client.top, client.left + width, client.top + height};
-        return ReadScreen(rect);
-    }
-
-    // Every pixel of the left half near one colour and of the right half near another; a
-    // stretched picture blends the `seam` columns on either side of the middle.
-    void ExpectHalves(const std::vector<DWORD>& pixels, int width, int height, DWORD left, DWORD right, int tolerance,
-                      int seam = 0)
-    {
-        int wrong = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (x >= width / 2 - seam && x < width / 2 + seam)
-                    continue;
-                const DWORD pixel = pixels[y * width + x];
-                if (!Near(pixel, x < width / 2 ? left : right, tolerance) && wrong++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
-            }
-        }
-        EXPECT_EQ(wrong, 0);
-    }
+    std::vector<DWORD> Read(int width, int height) { return ReadClient(Window(), width, height); }
 
     // A 64x48 surface with the red and green frame drawn into it.
     UINT DrawRedGreen(PixelFormat format)
@@ -131,6 +133,43 @@ TEST_F(Screen, Yuy2PresentIntoASmallerDestinationReducesIntoTheCopysCorner)
     EXPECT_GT(copy[23][4 * 31 + 1], 0xc0);
     EXPECT_EQ(copy[30][4 * 40 + 1], 0);
     EXPECT_EQ(copy[10][4 * 40 + 1], 0);
+}
+
+// The version-1 renderer drawing the same frames into its surface 0 on the suite's window.
+class Screen1 : public Renderer1 {
+protected:
+    void DrawRedGreen(PixelFormat format)
+    {
+        ASSERT_TRUE(Start(64, 48));
+        ASSERT_TRUE(renderer().CreateSurface(format));
+        const std::vector<BYTE> frame = RedGreenFrame(64, 48);
+        ASSERT_TRUE(renderer().DrawFrame(frame.data(), SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT, 0, 0));
+    }
+};
+
+TEST_F(Screen1, NewYuy2SurfaceIsBlackOnTheScreen)
+{
+    ASSERT_TRUE(Start(64, 48));
+    ASSERT_TRUE(renderer().CreateSurface(PF_YUY2));
+    const RECT client = {0, 0, 64, 48};
+    ASSERT_TRUE(renderer().Present(nullptr, &client));
+    ExpectHalves(ReadClient(Window(), 64, 48), 64, 48, 0, 0, 24);
+}
+
+TEST_F(Screen1, Yuy2FrameIsConvertedByWineOnItsWayToTheScreen)
+{
+    DrawRedGreen(PF_YUY2);
+    const RECT client = {0, 0, 64, 48};
+    ASSERT_TRUE(renderer().Present(nullptr, &client));
+    ExpectHalves(ReadClient(Window(), 64, 48), 64, 48, kScreenRed, kScreenGreen, 24);
+}
+
+TEST_F(Screen1, Yuy2FrameIsConvertedByTheKernelIntoAnRgbSurface)
+{
+    DrawRedGreen(PF_RGB32);
+    const RECT client = {0, 0, 64, 48};
+    ASSERT_TRUE(renderer().BltSurface(0, nullptr, -1, &client));
+    ExpectHalves(ReadClient(Window(), 64, 48), 64, 48, kScreenRed, kScreenGreen, 6);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 // Surface keys, the key map's queries, cleared surfaces and the frame write through the
 // kernel table.
+#include <memory>
+
+#include "winrender/ImportPatch.h"
 #include "winrender/RendererFixture.h"
 
 namespace {
@@ -141,77 +144,110 @@ TEST_F(Renderer, FixedResults)
     EXPECT_EQ(renderer().SetWindow(Window()), 1);
 }
 
-// A kernel that records its call and marks the first byte it was given.
-struct KernelCall {
-    int calls;
-    const BYTE* src;
-    int srcPitch;
-    BYTE* dst;
-    int width;
-    int height;
-    int dstPitch;
-};
-KernelCall g_call;
-
-void RecordingKernel(const CQZ_Scale&, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
-{
-    g_call = {g_call.calls + 1, src, srcPitch, dst, width, height, dstPitch};
-    dst[0] = 0x5a;
-}
-
 class FrameWrite : public Renderer {
 protected:
     void Install(ScaleFilter filter, PixelFormat src, PixelFormat dst, ScaleMode mode)
     {
-        m_cell = &renderer().m_kernelTable[filter][src][dst][mode];
-        m_saved = *m_cell;
-        *m_cell = &RecordingKernel;
-        g_call = KernelCall();
+        m_spy.reset(new ScopedRecordingKernel(renderer(), filter, src, dst, mode));
     }
     void TearDown() override
     {
-        if (m_cell)
-            *m_cell = m_saved;
+        m_spy.reset();
         Renderer::TearDown();
     }
 
 private:
-    ScaleKernelFn* m_cell = nullptr;
-    ScaleKernelFn m_saved = nullptr;
+    std::unique_ptr<ScopedRecordingKernel> m_spy;
 };
-
 TEST_F(FrameWrite, FlagsChooseTheCellAndTheDirection)
 {
     const UINT key = Create(PF_RGB32, 64, 48);
     Install(FILTER_AVERAGE, PF_RGB32, PF_RGB32, SCALE_HALF);
     const BYTE frame[16] = {};
     EXPECT_EQ(renderer().DrawFrame(nullptr, frame, SCALE_HALF, 0x13, nullptr, key), S_OK);
-    ASSERT_EQ(g_call.calls, 1);
-    EXPECT_EQ(g_call.src, frame);
-    EXPECT_EQ(g_call.srcPitch, 0);
-    EXPECT_EQ(g_call.width, 64);
-    EXPECT_EQ(g_call.height, -48);
-    EXPECT_GE(g_call.dstPitch, 64 * 4);
+    ASSERT_EQ(g_kernelCall.calls, 1);
+    EXPECT_EQ(g_kernelCall.src, frame);
+    EXPECT_EQ(g_kernelCall.srcPitch, 0);
+    EXPECT_EQ(g_kernelCall.width, 64);
+    EXPECT_EQ(g_kernelCall.height, -48);
+    EXPECT_GE(g_kernelCall.dstPitch, 64 * 4);
     EXPECT_EQ(SurfaceRows(SurfaceOf(key), 1)[0][0], 0x5a);
 
     const RECT lockRect = {8, 4, 40, 20};
     EXPECT_EQ(renderer().DrawFrame(nullptr, frame, SCALE_HALF, 0x12, &lockRect, key), S_OK);
-    ASSERT_EQ(g_call.calls, 2);
-    EXPECT_EQ(g_call.width, 32);
-    EXPECT_EQ(g_call.height, 16);
+    ASSERT_EQ(g_kernelCall.calls, 2);
+    EXPECT_EQ(g_kernelCall.width, 32);
+    EXPECT_EQ(g_kernelCall.height, 16);
     EXPECT_EQ(SurfaceRows(SurfaceOf(key), 36)[4][32], 0x5a);
 }
 
-TEST_F(FrameWrite, AnyFourccSurfaceIsYuy2)
+TEST_F(FrameWrite, Yuy2FramesGoOnlyIntoPackedFourccSurfaces)
 {
-    const UINT key = Create(PF_YUY2, 32, 16);
+    struct Case { const char* name; PixelFormat format; DWORD reported; bool written; };
+    const Case cases[] = {
+        {"YUY2", PF_YUY2, 0, true},
+        {"UYVY", PF_UYVY, 0, true},
+        {"YV12", PF_YV12, 0, false},
+        {"IYUV", PF_YV12, MAKEFOURCC('I', 'Y', 'U', 'V'), false}, // the system makes no IYUV surface
+    };
     Install(FILTER_DROP, PF_YUY2, PF_YUY2, SCALE_1X1);
-    const BYTE frame[16] = {};
-    EXPECT_EQ(renderer().DrawFrame(nullptr, frame, SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT, nullptr, key),
-              S_OK);
-    ASSERT_EQ(g_call.calls, 1);
-    EXPECT_EQ(g_call.width, 32);
-    EXPECT_EQ(g_call.height, 16);
+    const BYTE frame[64 * 2 * 2] = {};
+    for (const Case& c : cases) {
+        for (int height : {1, 2}) {
+            const UINT key = Create(c.format, 64, height);
+            Seam().offscreenFourCC = c.reported;
+            g_kernelCall = KernelCall();
+            EXPECT_EQ(renderer().DrawFrame(nullptr, frame, SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT, nullptr,
+                                           key),
+                      c.written ? S_OK : E_FAIL)
+                << c.name << " height " << height;
+            Seam().offscreenFourCC = 0;
+            ASSERT_EQ(g_kernelCall.calls, c.written ? 1 : 0) << c.name << " height " << height;
+            if (c.written) {
+                EXPECT_EQ(g_kernelCall.width, 64);
+                EXPECT_EQ(g_kernelCall.height, height);
+            }
+        }
+    }
+    EXPECT_EQ(Seam().cooperativeTests, 0);
+}
+
+TEST_F(Renderer, Yuy2FrameIntoAPlanarSurfaceWritesNothing)
+{
+    const std::vector<BYTE> frame(64 * 2 * 2, 0xa5);
+    for (int height : {1, 2}) {
+        const UINT key = Create(PF_YV12, 64, height);
+        const std::vector<std::vector<BYTE>> before = SurfaceRows(SurfaceOf(key), 64);
+        EXPECT_EQ(renderer().DrawFrame(nullptr, frame.data(), SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT,
+                                       nullptr, key),
+                  E_FAIL)
+            << height;
+        EXPECT_EQ(SurfaceRows(SurfaceOf(key), 64), before) << height;
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr)) << height;
+    }
+}
+
+TEST_F(FrameWrite, OddLeftEdgesOnYuy2SurfacesAreRefused)
+{
+    const UINT key = Create(PF_YUY2, 16, 4);
+    Install(FILTER_DROP, PF_YUY2, PF_YUY2, SCALE_1X1);
+    const std::vector<BYTE> image(16 * 4 * 2, 255);
+    const std::vector<BYTE> mask(16 * 4, 1);
+    const std::vector<std::vector<BYTE>> black = SurfaceRows(SurfaceOf(key), 32);
+    const DrawFlags yuy2 = DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT;
+    for (const RECT& odd : {RECT{3, 1, 9, 3}, RECT{1, 0, 16, 4}, RECT{5, 2, 6, 3}}) {
+        EXPECT_EQ(renderer().DrawFrame(nullptr, image.data(), SCALE_1X1, yuy2, &odd, key), E_FAIL) << odd.left;
+        EXPECT_EQ(renderer().BlendImage(nullptr, image.data(), &odd, 255, key), E_FAIL) << odd.left;
+        EXPECT_EQ(renderer().BlendImageMasked(nullptr, image.data(), &odd, 255, mask.data(), key), E_FAIL) << odd.left;
+    }
+    EXPECT_EQ(g_kernelCall.calls, 0);
+    EXPECT_EQ(SurfaceRows(SurfaceOf(key), 32), black);
+    EXPECT_EQ(Seam().cooperativeTests, 0);
+
+    const RECT even = {2, 1, 8, 3};
+    EXPECT_EQ(renderer().DrawFrame(nullptr, image.data(), SCALE_1X1, yuy2, &even, key), S_OK);
+    EXPECT_EQ(g_kernelCall.calls, 1);
+    EXPECT_EQ(g_kernelCall.width, 6);
 }
 
 TEST_F(FrameWrite, FlagsThatNameNoCellAreRefused)
@@ -228,7 +264,7 @@ TEST_F(FrameWrite, FlagsThatNameNoCellAreRefused)
         EXPECT_EQ(renderer().DrawFrame(nullptr, frame, static_cast<ScaleMode>(c.mode), c.flags, nullptr, key), E_FAIL)
             << std::hex << c.flags << " mode " << c.mode;
     }
-    EXPECT_EQ(g_call.calls, 0);
+    EXPECT_EQ(g_kernelCall.calls, 0);
     EXPECT_EQ(Seam().cooperativeTests, 0);
 }
 
@@ -237,7 +273,7 @@ TEST_F(FrameWrite, NullSourceLocksWithoutWriting)
     const UINT key = Create(PF_RGB32, 16, 16);
     Install(FILTER_DROP, PF_RGB32, PF_RGB32, SCALE_1X1);
     EXPECT_EQ(renderer().DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, key), S_OK);
-    EXPECT_EQ(g_call.calls, 0);
+    EXPECT_EQ(g_kernelCall.calls, 0);
     EXPECT_EQ(SurfaceRows(SurfaceOf(key), 4)[0], std::vector<BYTE>(4, 0));
 }
 
@@ -251,16 +287,56 @@ TEST_F(FrameWrite, WindowOnNoMonitorTakesTheRecoveryPath)
     EXPECT_EQ(renderer().DrawFrame(away, frame, SCALE_1X1, DRAW_SOURCE_RGB32 << DRAW_SOURCE_SHIFT, nullptr,
                                    key),
               S_OK);
-    EXPECT_EQ(g_call.calls, 0);
+    EXPECT_EQ(g_kernelCall.calls, 0);
     EXPECT_EQ(Seam().cooperativeTests, 1);
     EXPECT_GE(Seam().restores, 2);
 }
 
-TEST_F(FrameWrite, UnknownKeyTakesTheRecoveryPath)
+TEST_F(FrameWrite, KeyThatNamesNoSurfaceIsRefusedWithoutRecovery)
 {
-    EXPECT_EQ(renderer().DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, 450), S_OK);
-    EXPECT_EQ(Seam().cooperativeTests, 1);
-    EXPECT_EQ(Seam().restores, 1);
+    Install(FILTER_DROP, PF_YUY2, PF_YUY2, SCALE_1X1);
+    const BYTE frame[16] = {};
+    for (UINT key : {450u, 77u}) {
+        EXPECT_EQ(renderer().DrawFrame(nullptr, frame, SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT, nullptr, key),
+                  E_FAIL)
+            << key;
+        EXPECT_EQ(renderer().DrawFrame(nullptr, nullptr, SCALE_1X1, 0, nullptr, key), E_FAIL) << key;
+    }
+    EXPECT_EQ(g_kernelCall.calls, 0);
+    EXPECT_EQ(Seam().cooperativeTests, 0);
+    EXPECT_EQ(Seam().restores, 0);
+}
+
+TEST_F(Renderer, RecreateSurfaceLooksItsKeyValueUpAsGiven)
+{
+    ASSERT_EQ(renderer().CreateSurface(PF_YUY2, 32, 16, nullptr), S_OK);
+    UINT byValue = DEFAULT_SURFACE_KEY;
+    EXPECT_EQ(renderer().RecreateSurface(PF_RGB32, 8, 4, &byValue), S_OK);
+    EXPECT_NE(byValue, static_cast<UINT>(DEFAULT_SURFACE_KEY));
+    EXPECT_EQ(renderer().GetFormat(byValue), PF_RGB32);
+    EXPECT_EQ(renderer().GetFormat(DEFAULT_SURFACE_KEY), PF_YUY2);
+    EXPECT_EQ(renderer().GetWidth(DEFAULT_SURFACE_KEY), 32);
+    EXPECT_TRUE(renderer().IsReady(DEFAULT_SURFACE_KEY));
+    renderer().DestroySurface(byValue);
+    renderer().DestroySurface(DEFAULT_SURFACE_KEY);
+}
+
+TEST_F(Renderer, SurfaceDCsWithoutMemoryForTheListHoldNoContext)
+{
+    const UINT key = Create(PF_RGB32, 16, 16);
+    CSurfaceDCList list;
+    {
+        ScopedFailingHeapAlloc noMemory;
+        ASSERT_TRUE(noMemory.Installed());
+        EXPECT_EQ(renderer().GetSurfaceDCs(nullptr, &list, key), E_FAIL);
+    }
+    EXPECT_TRUE(list.IsEmpty());
+    DDSURFACEDESC2 desc = SurfaceDescription(0);
+    ASSERT_EQ(SurfaceOf(key)->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), S_OK);
+    SurfaceOf(key)->Unlock(nullptr);
+    EXPECT_EQ(renderer().GetSurfaceDCs(nullptr, &list, key), S_OK);
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(renderer().ReleaseSurfaceDCs(&list, key), S_OK);
 }
 
 } // namespace

@@ -49,8 +49,8 @@ bool ExportLockIsFree()
 
 TEST(Factory, BuildsAndDestroysUnderItsCodeOnly)
 {
-    EXPECT_EQ((CreateForCode<IThing, CThing>(kThingCode + 1, kThingCode, 5)), nullptr);
-    IThing* thing = static_cast<IThing*>(CreateForCode<IThing, CThing>(kThingCode, kThingCode, 5));
+    EXPECT_EQ((ConstructForCode<IThing, CThing>(kThingCode + 1, kThingCode, 5)), nullptr);
+    IThing* thing = static_cast<IThing*>(ConstructForCode<IThing, CThing>(kThingCode, kThingCode, 5));
     ASSERT_NE(thing, nullptr);
     EXPECT_EQ(thing->Value(), 5);
     EXPECT_EQ(g_liveThings, 1);
@@ -66,7 +66,7 @@ TEST(Factory, ConstructorExceptionReachesTheCallerWithTheLockReleased)
 {
     int thrown = 0;
     try {
-        CreateForCode<IThing, CThing>(kThingCode, kThingCode, -7);
+        ConstructForCode<IThing, CThing>(kThingCode, kThingCode, -7);
     } catch (int value) {
         thrown = value;
     }
@@ -80,7 +80,7 @@ TEST(Factory, ExhaustedMemoryRaisesTheMemoryException)
     AfxFailAllocationAfter(0);
     CMemoryException* raised = nullptr;
     try {
-        CreateForCode<IThing, CThing>(kThingCode, kThingCode, 1);
+        ConstructForCode<IThing, CThing>(kThingCode, kThingCode, 1);
     } catch (CMemoryException* e) {
         raised = e;
     }

@@ -66,8 +66,13 @@ void GeneratedVideo::Speckle(int index)
 }
 
 RawYuy2File::RawYuy2File(const char* path, int width, int height)
-    : Video(width, height), m_file(std::fopen(path, "rb")), m_frame(static_cast<size_t>(width) * height * 2)
+    : Video(width, height), m_file(std::fopen(path, "rb")), m_bytes(0),
+      m_frame(static_cast<size_t>(width) * height * 2)
 {
+    if (m_file && _fseeki64(m_file, 0, SEEK_END) == 0) {
+        m_bytes = _ftelli64(m_file);
+        _fseeki64(m_file, 0, SEEK_SET);
+    }
 }
 
 RawYuy2File::~RawYuy2File()

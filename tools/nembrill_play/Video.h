@@ -43,10 +43,13 @@ public:
     RawYuy2File(const char* path, int width, int height);
     ~RawYuy2File();
     bool IsOpen() const { return m_file != nullptr; }
+    // The file's length in bytes.
+    long long Bytes() const { return m_bytes; }
     const BYTE* NextFrame() override;
 
 private:
     FILE* m_file;
+    long long m_bytes;
     std::vector<BYTE> m_frame;
 };
 

@@ -11,76 +11,19 @@
 // --measure times DrawFrame and Present of a 1920x1080 YUY2 frame into a YUY2 and an RGB32
 // surface and prints frames per second.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "NembrillV2.h"
+#include "Options.h"
 #include "Screen.h"
 #include "Video.h"
 
 namespace {
 
-struct Options {
-    const char* output = nullptr;
-    int frames = 120;
-    int width = 640;
-    int height = 360;
-    const char* input = nullptr;
-    PixelFormat surface = PF_RGB32;
-    ScaleMode scale = SCALE_HALF;
-    bool denoise = true;
-    DenoiseMode denoiseMode = DENOISE_MEDIAN;
-    bool measure = false;
-};
-
 const int kMaxClientWidth = 1200;
 const int kMaxClientHeight = 900;
-
-bool ParseOptions(int argc, char** argv, Options* options)
-{
-    if (argc < 2 || argv[1][0] == '-')
-        return false;
-    options->output = argv[1];
-    for (int i = 2; i < argc; ++i) {
-        const std::string option = argv[i];
-        const int left = argc - i - 1;
-        if (option == "--frames" && left >= 1) {
-            options->frames = std::atoi(argv[++i]);
-        } else if (option == "--size" && left >= 2) {
-            options->width = std::atoi(argv[++i]);
-            options->height = std::atoi(argv[++i]);
-        } else if (option == "--input" && left >= 3) {
-            options->input = argv[++i];
-            options->width = std::atoi(argv[++i]);
-            options->height = std::atoi(argv[++i]);
-        } else if (option == "--surface" && left >= 1) {
-            const std::string format = argv[++i];
-            if (format != "yuy2" && format != "rgb32")
-                return false;
-            options->surface = format == "yuy2" ? PF_YUY2 : PF_RGB32;
-        } else if (option == "--scale" && left >= 1) {
-            const std::string scale = argv[++i];
-            if (scale != "1x1" && scale != "half")
-                return false;
-            options->scale = scale == "1x1" ? SCALE_1X1 : SCALE_HALF;
-        } else if (option == "--denoise" && left >= 1) {
-            const std::string denoise = argv[++i];
-            if (denoise != "median" && denoise != "adaptive" && denoise != "none")
-                return false;
-            options->denoise = denoise != "none";
-            options->denoiseMode = denoise == "adaptive" ? DENOISE_WIENER : DENOISE_MEDIAN;
-        } else if (option == "--measure") {
-            options->measure = true;
-        } else {
-            return false;
-        }
-    }
-    return options->frames > 0 && options->width >= 4 && options->height >= 2 && options->width <= 2048
-        && options->height <= 2048;
-}
 
 template <typename Fn>
 Fn Export(HMODULE module, const char* name)
@@ -102,12 +45,9 @@ public:
         m_releaseFilter = Export<PFN_QZ_RELEASE>(m_module, QZFILTER_RELEASE_NAME);
         if (!createRenderer || !createFilter || !m_releaseRenderer || !m_releaseFilter)
             return;
+        // The options allow only sizes the filter is built for, so its factory does not throw.
         m_renderer = static_cast<INembrill2*>(createRenderer(NEMBRILL2_VERSION));
-        try {
-            m_filter = static_cast<IQZ_Filter*>(createFilter(QZFILTER_VERSION, width, height));
-        } catch (int) {
-            m_filter = nullptr;
-        }
+        m_filter = static_cast<IQZ_Filter*>(createFilter(QZFILTER_VERSION, width, height));
     }
     ~Library()
     {
@@ -243,8 +183,18 @@ std::unique_ptr<Video> OpenVideo(const Options& options)
         return std::unique_ptr<Video>(new GeneratedVideo(options.width, options.height, options.frames));
     RawYuy2File* file = new RawYuy2File(options.input, options.width, options.height);
     std::unique_ptr<Video> video(file);
+    const long long frameBytes = static_cast<long long>(options.width) * options.height * 2;
     if (!file->IsOpen()) {
         std::fprintf(stderr, "nembrill_play: cannot open %s\n", options.input);
+        video.reset();
+    } else if (file->Bytes() < frameBytes) {
+        std::fprintf(stderr, "nembrill_play: %s holds %lld bytes, less than one %dx%d YUY2 frame (%lld bytes)\n",
+                     options.input, file->Bytes(), options.width, options.height, frameBytes);
+        video.reset();
+    } else if (file->Bytes() % frameBytes) {
+        std::fprintf(stderr,
+                     "nembrill_play: %s holds %lld bytes, not a whole number of %dx%d YUY2 frames (%lld bytes each)\n",
+                     options.input, file->Bytes(), options.width, options.height, frameBytes);
         video.reset();
     }
     return video;
@@ -310,10 +260,13 @@ int Run(const Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!ParseOptions(argc, argv, &options)) {
-        std::fprintf(stderr,
-                     "usage: nembrill_play OUTPUT.bmp [--frames N] [--size W H] [--input FILE W H] "
-                     "[--surface yuy2|rgb32] [--scale 1x1|half] [--denoise median|adaptive|none] [--measure]\n");
+    const std::string error = ParseOptions(argc, argv, &options);
+    if (options.help) {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "nembrill_play: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
     return Run(options);

@@ -109,33 +109,6 @@ TEST_F(FilterObject, InPlaceEqualsOutOfPlace)
     }
 }
 
-DWORD WINAPI CreateScaleObject(LPVOID parameter)
-{
-    HostLibrary* library = static_cast<HostLibrary*>(parameter);
-    void* object = library->Function<PFN_QZ_CREATE>(QZSCALE_CREATE_NAME)(QZSCALE_VERSION);
-    return library->Function<PFN_QZ_RELEASE>(QZSCALE_RELEASE_NAME)(object, QZSCALE_VERSION) == 1 ? 0 : 1;
-}
-
-TEST_F(FilterObject, ConstructorFailureThrowsMinusOneAndFreesTheExportsLock)
-{
-    for (int width : {0, 1}) {
-        int thrown = 0;
-        try {
-            create(QZFILTER_VERSION, width, kHeight);
-        } catch (int value) {
-            thrown = value;
-        }
-        EXPECT_EQ(thrown, -1) << width;
-    }
-    HANDLE thread = CreateThread(nullptr, 0, &CreateScaleObject, &library, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    GetExitCodeThread(thread, &exitCode);
-    CloseHandle(thread);
-    EXPECT_EQ(exitCode, 0u);
-}
-
 TEST_F(FilterObject, FactoryAndReleaseAnswerOnlyToTheirCode)
 {
     EXPECT_EQ(create(QZSCALE_VERSION, kWidth, kHeight), nullptr);

@@ -12,6 +12,41 @@
 
 namespace {
 
+const int kFrameWidth = 160;
+const int kFrameHeight = 120;
+
+// A YUY2 frame whose top half is white and bottom half black.
+std::vector<BYTE> WhiteOverBlack()
+{
+    std::vector<BYTE> frame(kFrameWidth * kFrameHeight * 2);
+    for (int y = 0; y < kFrameHeight; ++y) {
+        for (int x = 0; x < kFrameWidth; ++x) {
+            frame[(y * kFrameWidth + x) * 2] = y < kFrameHeight / 2 ? 235 : 16;
+            frame[(y * kFrameWidth + x) * 2 + 1] = 128;
+        }
+    }
+    return frame;
+}
+
+// The channels of the window's client area that are not near that frame.
+int WrongWhiteOverBlackPixels(HWND window)
+{
+    TestWindow::Settle();
+    const std::vector<DWORD> pixels = ReadScreen(TestWindow::ScreenClientRect(window));
+    int wrong = 0;
+    for (int y = 0; y < kFrameHeight; ++y) {
+        for (int x = 0; x < kFrameWidth; ++x) {
+            const int expected = y < kFrameHeight / 2 ? 255 : 0;
+            const DWORD pixel = pixels[y * kFrameWidth + x];
+            for (int shift = 0; shift < 24; shift += 8) {
+                if (std::abs(static_cast<int>((pixel >> shift) & 0xff) - expected) > 24)
+                    ++wrong;
+            }
+        }
+    }
+    return wrong;
+}
+
 class RendererHost : public ::testing::Test {
 protected:
     void SetUp() override
@@ -33,11 +68,31 @@ TEST_F(RendererHost, OrdinalsAndCodes)
     EXPECT_EQ(m_library.ByOrdinal(NEMBRILL_CREATE_ORDINAL), m_library.ByName(NEMBRILL_CREATE_NAME));
     EXPECT_EQ(m_library.ByOrdinal(NEMBRILL_RELEASE_ORDINAL), m_library.ByName(NEMBRILL_RELEASE_NAME));
     EXPECT_EQ(m_create(QZSCALE_VERSION), nullptr);
-    void* renderer = m_create(NEMBRILL2_VERSION);
+    EXPECT_EQ(m_create(0x83007), nullptr);
+    for (unsigned long code : {NEMBRILL_VERSION, NEMBRILL2_VERSION}) {
+        void* renderer = m_create(code);
+        ASSERT_NE(renderer, nullptr) << std::hex << code;
+        EXPECT_EQ(m_release(renderer, QZSCALE_VERSION), 0);
+        EXPECT_EQ(m_release(renderer, code), 1);
+        EXPECT_EQ(m_release(nullptr, code), 1);
+    }
+}
+
+TEST_F(RendererHost, VersionOneFrameIsOnTheScreen)
+{
+    const RECT place = {300, 200, 460, 320};
+    HWND window = TestWindow::At(0, place);
+    INembrill* renderer = static_cast<INembrill*>(m_create(NEMBRILL_VERSION));
     ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ(m_release(renderer, QZSCALE_VERSION), 0);
-    EXPECT_EQ(m_release(renderer, NEMBRILL2_VERSION), 1);
-    EXPECT_EQ(m_release(nullptr, NEMBRILL2_VERSION), 1);
+    ASSERT_TRUE(renderer->Init(window, kFrameWidth, kFrameHeight));
+    ASSERT_TRUE(renderer->CreateSurface(PF_YUY2));
+    EXPECT_TRUE(renderer->IsReady());
+    const std::vector<BYTE> frame = WhiteOverBlack();
+    ASSERT_TRUE(renderer->DrawFrame(frame.data(), SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT, 0, 0));
+    ASSERT_TRUE(renderer->Present(nullptr, nullptr));
+    EXPECT_EQ(WrongWhiteOverBlackPixels(window), 0);
+    EXPECT_EQ(renderer->ReleaseAll(), 0);
+    EXPECT_EQ(m_release(renderer, NEMBRILL_VERSION), 1);
 }
 
 TEST_F(RendererHost, PresentedFrameIsOnTheScreen)
@@ -52,33 +107,13 @@ TEST_F(RendererHost, PresentedFrameIsOnTheScreen)
     ASSERT_EQ(renderer->CreateSurface(PF_YUY2, 160, 120, &key), S_OK);
     EXPECT_EQ(key, static_cast<UINT>(FIRST_SURFACE_KEY));
 
-    // Top half white, bottom half black.
-    std::vector<BYTE> frame(160 * 120 * 2);
-    for (int y = 0; y < 120; ++y) {
-        for (int x = 0; x < 160; ++x) {
-            frame[(y * 160 + x) * 2] = y < 60 ? 235 : 16;
-            frame[(y * 160 + x) * 2 + 1] = 128;
-        }
-    }
+    const std::vector<BYTE> frame = WhiteOverBlack();
     ASSERT_EQ(renderer->DrawFrame(nullptr, frame.data(), SCALE_1X1, DRAW_SOURCE_YUY2 << DRAW_SOURCE_SHIFT, nullptr,
                                   key),
               S_OK);
     const RECT client = {0, 0, 160, 120};
     ASSERT_EQ(renderer->Present(nullptr, nullptr, &client, key), S_OK);
-    TestWindow::Settle();
-    const std::vector<DWORD> pixels = ReadScreen(TestWindow::ScreenClientRect(window));
-    int wrong = 0;
-    for (int y = 0; y < 120; ++y) {
-        for (int x = 0; x < 160; ++x) {
-            const int expected = y < 60 ? 255 : 0;
-            const DWORD pixel = pixels[y * 160 + x];
-            for (int shift = 0; shift < 24; shift += 8) {
-                if (std::abs(static_cast<int>((pixel >> shift) & 0xff) - expected) > 24)
-                    ++wrong;
-            }
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(WrongWhiteOverBlackPixels(window), 0);
     EXPECT_EQ(renderer->ReleaseAll(), 1);
     EXPECT_EQ(m_release(renderer, NEMBRILL2_VERSION), 1);
 }

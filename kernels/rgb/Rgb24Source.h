@@ -1,0 +1,121 @@
+// The decimation scheme of every kernel with an RGB24 source, scalar part: point sampling,
+// box averaging and nearest neighbour, each over a destination `Writer`:
+//   static constexpr int kBytesPerPixel;                      destination pixel size
+//   static void Store(BYTE* out, int blue, int green, int red);  one destination pixel
+// (the SIMD walks add a group store, kernels/rgb/Rgb24Source128.h).
+#ifndef NEMBRILL_KERNELS_RGB_RGB24SOURCE_H
+#define NEMBRILL_KERNELS_RGB_RGB24SOURCE_H
+
+#include "engine/CQZ_Scale.h"
+#include "kernels/KernelShape.h"
+
+enum { RGB24_PIXEL_BYTES = 3 };
+
+namespace {
+
+// RGB24 destination pixels: the three bytes as they are.
+struct Rgb24Pixels {
+    static constexpr int kBytesPerPixel = RGB24_PIXEL_BYTES;
+
+    static KERNEL_INLINE void Store(BYTE* out, int blue, int green, int red)
+    {
+        out[0] = static_cast<BYTE>(blue);
+        out[1] = static_cast<BYTE>(green);
+        out[2] = static_cast<BYTE>(red);
+    }
+};
+
+KERNEL_INLINE bool IsEmptyFrame(int width, int height)
+{
+    return width <= 0 || height == 0;
+}
+
+// An RGB24 source of H x V blocks under a Writer destination.
+template <class Writer, int H, int V>
+KERNEL_INLINE BlockMap MapRgb24Blocks(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch,
+                                      int fieldDivisor)
+{
+    return MapBlocks<H, V>(src, srcPitch, dst, width, height, dstPitch, RGB24_PIXEL_BYTES, Writer::kBytesPerPixel,
+                           fieldDivisor);
+}
+
+// Each destination pixel is the source pixel at column H x of line 0 of its block.
+template <class Writer, int H, int V>
+void Rgb24PointSample(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+{
+    if (IsEmptyFrame(width, height))
+        return;
+    const BlockMap map = MapRgb24Blocks<Writer, H, V>(src, srcPitch, dst, width, height, dstPitch, NO_FIELD_RULE);
+    for (int y = 0; y < map.rows; ++y) {
+        const BYTE* in = SourceRow(map.walk, V * y);
+        BYTE* out = map.OutRow(y);
+        for (int x = 0; x < map.width; ++x) {
+            const BYTE* pixel = in + RGB24_PIXEL_BYTES * H * x;
+            Writer::Store(out + Writer::kBytesPerPixel * x, pixel[0], pixel[1], pixel[2]);
+        }
+    }
+}
+
+// Each channel: the sum over the block's lines read and H pixels, shifted right by log2 of
+// the sample count. Also the walk of RGB32 sources (SrcPixelBytes 4), whose X is not read.
+template <class Writer, int H, int V, int SrcPixelBytes = RGB24_PIXEL_BYTES>
+void Rgb24BoxAverage(const BlockMap& map)
+{
+    const int shift = Log2(H * V) - (map.field ? 1 : 0);
+    for (int y = 0; y < map.rows; ++y) {
+        BYTE* out = map.OutRow(y);
+        for (int x = 0; x < map.width; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int line = 0; line < map.blockRows.count; ++line) {
+                const BYTE* pixel = map.BlockRow(y, line, V) + SrcPixelBytes * H * x;
+                for (int i = 0; i < H; ++i) {
+                    sum[0] += pixel[SrcPixelBytes * i];
+                    sum[1] += pixel[SrcPixelBytes * i + 1];
+                    sum[2] += pixel[SrcPixelBytes * i + 2];
+                }
+            }
+            Writer::Store(out + Writer::kBytesPerPixel * x, sum[0] >> shift, sum[1] >> shift, sum[2] >> shift);
+        }
+    }
+}
+
+template <class Writer, int H, int V>
+void Rgb24Average(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch, int fieldDivisor)
+{
+    if (!IsEmptyFrame(width, height))
+        Rgb24BoxAverage<Writer, H, V>(
+            MapRgb24Blocks<Writer, H, V>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor));
+}
+
+// The leftover of a SIMD kernel by the scalar formula under the SIMD field decision.
+template <class Writer, int H, int V>
+struct Rgb24ScalarColumns {
+    void operator()(const BlockMap& rest) const { Rgb24BoxAverage<Writer, H, V>(rest); }
+};
+
+// Nearest neighbour over the engine's index tables.
+template <class Writer>
+void Rgb24NearestNeighbour(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int height,
+                           int dstPitch)
+{
+    const int dstWidth = engine.m_dstWidth;
+    const int rows = engine.m_dstHeight;
+    if (dstWidth <= 0 || rows <= 0)
+        return;
+    const int srcHeight = engine.m_srcHeight;
+    const SourceWalk walk = WalkSource(src, ResolvePitch(srcPitch, engine.m_srcWidth, RGB24_PIXEL_BYTES),
+                                       height < 0 ? -srcHeight : srcHeight, 1);
+    const ptrdiff_t outPitch = ResolvePitch(dstPitch, dstWidth, Writer::kBytesPerPixel);
+    for (int y = 0; y < rows; ++y) {
+        const BYTE* in = SourceRow(walk, engine.m_rowIndex[y]);
+        BYTE* out = dst + outPitch * y;
+        for (int x = 0; x < dstWidth; ++x) {
+            const BYTE* pixel = in + RGB24_PIXEL_BYTES * engine.m_colIndex[x];
+            Writer::Store(out + Writer::kBytesPerPixel * x, pixel[0], pixel[1], pixel[2]);
+        }
+    }
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,41 @@
+// RGB24-to-RGB32 cells. The RGB555 source rows hold the scalar kernels; MMX and the 128-bit
+// tiers fill only the RGB24 row of FILTER_AVERAGE.
+#include "kernels/rgb/Rgb24ToRgb32.h"
+
+namespace {
+
+#define RGB24_TO_RGB32_SCALAR_ROWS(source)                                              \
+    KERNEL_CELL(FILTER_DROP, source, PF_RGB32, SCALE_1X1, Rgb24ToRgb32_1x1),            \
+    MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_DROP, source, PF_RGB32, Rgb24ToRgb32, _Drop) \
+    KERNEL_CELL(FILTER_DROP, source, PF_RGB32, SCALE_ANY, Rgb24ToRgb32_Any_Drop),       \
+    KERNEL_CELL(FILTER_AVERAGE, source, PF_RGB32, SCALE_1X1, Rgb24ToRgb32_1x1),         \
+    MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_AVERAGE, source, PF_RGB32, Rgb24ToRgb32, )
+
+const KernelEntry kScalar[] = {
+    RGB24_TO_RGB32_SCALAR_ROWS(PF_RGB555)
+    RGB24_TO_RGB32_SCALAR_ROWS(PF_RGB24)
+};
+
+const KernelEntry kMmx[] = {
+    KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB32, SCALE_1X1, Rgb24ToRgb32_1x1_MMX),
+    KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB32, SCALE_HALF_V, Rgb24ToRgb32_HalfV_MMX),
+};
+
+const KernelEntry kSse2[] = {
+    MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_RGB24, PF_RGB32, Rgb24ToRgb32, _SSE2)
+};
+
+const KernelEntry kSse3[] = {
+    MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_RGB24, PF_RGB32, Rgb24ToRgb32, _SSE3)
+};
+
+const KernelEntry kSsse3[] = {
+    MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_RGB24, PF_RGB32, Rgb24ToRgb32, _SSSE3)
+};
+
+} // namespace
+
+extern const KernelFamily g_rgb24ToRgb32Kernels = {
+    "Rgb24ToRgb32",
+    {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), KERNEL_TIER(kSse2), KERNEL_TIER(kSse3), KERNEL_TIER(kSsse3)},
+};

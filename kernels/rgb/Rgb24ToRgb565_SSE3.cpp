@@ -1,0 +1,4 @@
+// The SSE2 kernels with every unaligned 16-byte load made by lddqu.
+#include "kernels/rgb/Rgb24ToRgb565_Simd128.h"
+
+RGB24_SOURCE_SIMD_KERNELS(Rgb24ToRgb565, Sse3Tier, _SSE3)

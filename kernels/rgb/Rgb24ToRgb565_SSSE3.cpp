@@ -1,0 +1,4 @@
+// The SSE3 kernels with the pixel boundaries rejoined by palignr.
+#include "kernels/rgb/Rgb24ToRgb565_Simd128.h"
+
+RGB24_SOURCE_SIMD_KERNELS(Rgb24ToRgb565, Ssse3Tier, _SSSE3)

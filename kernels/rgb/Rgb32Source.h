@@ -1,0 +1,11 @@
+// RGB32-source kernels: box averages of the fixed modes into RGB24, RGB32 and RGB565.
+#ifndef NEMBRILL_KERNELS_RGB_RGB32SOURCE_H
+#define NEMBRILL_KERNELS_RGB_RGB32SOURCE_H
+
+#include "engine/KernelTable.h"
+
+DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Rgb32ToRgb24, )
+DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Rgb32ToRgb32, )
+DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Rgb32ToRgb565, )
+
+#endif

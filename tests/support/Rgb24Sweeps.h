@@ -1,0 +1,22 @@
+// The sweeps every RGB-source case table runs: widths past two groups at small heights over
+// every placement, the field heights with their neighbours, and nearest neighbour over a few
+// geometries.
+#ifndef NEMBRILL_TESTS_RGB24SWEEPS_H
+#define NEMBRILL_TESTS_RGB24SWEEPS_H
+
+#include <string>
+
+#include "support/KernelHarness.h"
+
+// Widths 1 to two groups and one more (at least 9), heights 1, 2, 3, -3 and -4, every
+// placement; the first difference from the model, or "".
+std::string CheckWidthsPastTwoGroups(const KernelCaseTable& table);
+
+// Heights 240, 288, 120, 144, 60, 72 (some flipped) and 239, 241, at widths 1, one group + 1
+// and two groups + 1.
+std::string CheckFieldHeights(const KernelCaseTable& table);
+
+// Enlargements and reductions, both flips, packed and padded pitches.
+std::string CheckNearestNeighbour(const AnyRatioCase& kernelCase);
+
+#endif
