@@ -49,6 +49,7 @@ const char* FormatName(PixelFormat format)
     case PF_RGB24: return "rgb24";
     case PF_RGB32: return "rgb32";
     case PF_RGB565: return "rgb565";
+    case PF_YV12: return "yv12";
     default: return "yuy2";
     }
 }
@@ -132,6 +133,7 @@ AVPixelFormat AvFormat(PixelFormat format)
     case PF_RGB24: return AV_PIX_FMT_BGR24;
     case PF_RGB32: return AV_PIX_FMT_BGRA;
     case PF_RGB565: return AV_PIX_FMT_RGB565LE;
+    case PF_YV12: return AV_PIX_FMT_YUV420P;
     default: return AV_PIX_FMT_YUYV422;
     }
 }
@@ -149,20 +151,33 @@ SwsContext* MakeSws(Formats formats, Geometry g, int flags, bool capped)
     return context;
 }
 
+// The planes and strides of a frame as swscale takes them; a YV12 frame holds Y, V, U.
+struct SwsFrame {
+    SwsFrame(PixelFormat format, u8* data, int width, int height)
+    {
+        const int bytesPerPixel = BytesPerPixel(format);
+        planes[0] = data;
+        strides[0] = format == PF_YV12 ? width : width * bytesPerPixel;
+        if (format == PF_YV12) {
+            planes[2] = data + static_cast<size_t>(width) * height;
+            planes[1] = planes[2] + static_cast<size_t>(width / 2) * (height / 2);
+            strides[1] = strides[2] = width / 2;
+        }
+    }
+    uint8_t* planes[4] = {};
+    int strides[4] = {};
+};
+
 void AddSws(Operation& op, const std::string& who, Formats formats, Geometry g, int flags, const u8* src, u8* dst)
 {
+    const SwsFrame in(formats.src, const_cast<u8*>(src), g.srcWidth, g.srcHeight);
+    const SwsFrame out(formats.dst, dst, g.dstWidth, g.dstHeight);
     for (bool capped : {true, false}) {
         SwsContext* context = MakeSws(formats, g, flags, capped);
         if (!context)
             continue;
-        const int srcStride = g.srcWidth * BytesPerPixel(formats.src);
-        const int dstStride = g.dstWidth * BytesPerPixel(formats.dst);
         op.cases.push_back(MakeCase(who, capped ? CASE_PEER_CAPPED : CASE_PEER_FULL, [=] {
-            const uint8_t* const in[4] = {src, nullptr, nullptr, nullptr};
-            uint8_t* const out[4] = {dst, nullptr, nullptr, nullptr};
-            const int inStride[4] = {srcStride, 0, 0, 0};
-            const int outStride[4] = {dstStride, 0, 0, 0};
-            sws_scale(context, in, inStride, 0, g.srcHeight, out, outStride);
+            sws_scale(context, in.planes, in.strides, 0, g.srcHeight, out.planes, out.strides);
         }));
     }
 }
@@ -195,37 +210,77 @@ libyuv::FilterMode LibyuvFilter(Scaling scaling)
     }
 }
 
-struct I422Planes {
-    I422Planes(Buffers& buffers, int width, int height)
-        : width(width), height(height), chromaWidth((width + 1) / 2)
+// Y, U and V planes; the chroma planes of 4:2:0 have half the rows.
+struct Planes {
+    Planes(Buffers& buffers, int width, int height, bool halfRows)
+        : width(width), height(height), chromaWidth((width + 1) / 2),
+          chromaHeight(halfRows ? (height + 1) / 2 : height)
     {
         y = buffers.Make(static_cast<size_t>(width) * height, 0);
-        u = buffers.Make(static_cast<size_t>(chromaWidth) * height, 0);
-        v = buffers.Make(static_cast<size_t>(chromaWidth) * height, 0);
+        u = buffers.Make(static_cast<size_t>(chromaWidth) * chromaHeight, 0);
+        v = buffers.Make(static_cast<size_t>(chromaWidth) * chromaHeight, 0);
     }
-    int width, height, chromaWidth;
+    // A YV12 frame in one buffer: Y, then V, then U.
+    Planes(const u8* yv12, int width, int height)
+        : width(width), height(height), chromaWidth(width / 2), chromaHeight(height / 2)
+    {
+        y = const_cast<u8*>(yv12);
+        v = y + static_cast<size_t>(width) * height;
+        u = v + static_cast<size_t>(chromaWidth) * chromaHeight;
+    }
+    int width, height, chromaWidth, chromaHeight;
     u8 *y, *u, *v;
 };
 
-// A YUY2 source split into planes, scaled as planes and joined into the destination.
-std::function<void()> LibyuvFromYuy2(Buffers& buffers, PixelFormat dstFormat, Scaling scaling, Geometry g,
-                                     const u8* src, u8* dst)
+typedef int (*PlanarToPacked)(const uint8_t*, int, const uint8_t*, int, const uint8_t*, int, uint8_t*, int, int, int);
+
+PlanarToPacked PackedFrom422(PixelFormat format)
 {
-    const I422Planes in(buffers, g.srcWidth, g.srcHeight);
-    const I422Planes out(buffers, g.dstWidth, g.dstHeight);
+    switch (format) {
+    case PF_YUY2: return libyuv::I422ToYUY2;
+    case PF_RGB24: return libyuv::I422ToRGB24;
+    case PF_RGB565: return libyuv::I422ToRGB565;
+    default: return libyuv::I422ToARGB;
+    }
+}
+
+PlanarToPacked PackedFrom420(PixelFormat format)
+{
+    switch (format) {
+    case PF_YUY2: return libyuv::I420ToYUY2;
+    case PF_RGB24: return libyuv::I420ToRGB24;
+    case PF_RGB565: return libyuv::I420ToRGB565;
+    default: return libyuv::I420ToARGB;
+    }
+}
+
+void Pack(PlanarToPacked pack, const Planes& p, u8* dst, int dstStride)
+{
+    pack(p.y, p.width, p.u, p.chromaWidth, p.v, p.chromaWidth, dst, dstStride, p.width, p.height);
+}
+
+// A YUY2 or YV12 source as planes, scaled as planes (when the sizes differ) and packed into
+// the destination.
+std::function<void()> LibyuvFromYuv(Buffers& buffers, Formats formats, Scaling scaling, Geometry g, const u8* src,
+                                    u8* dst)
+{
+    const bool yv12 = formats.src == PF_YV12;
+    const Planes in = yv12 ? Planes(src, g.srcWidth, g.srcHeight) : Planes(buffers, g.srcWidth, g.srcHeight, false);
+    const Planes out = scaling == SCALING_COPY ? in : Planes(buffers, g.dstWidth, g.dstHeight, yv12);
+    const PlanarToPacked pack = yv12 ? PackedFrom420(formats.dst) : PackedFrom422(formats.dst);
     const libyuv::FilterMode filter = LibyuvFilter(scaling);
-    const int dstStride = g.dstWidth * BytesPerPixel(dstFormat);
+    const int dstStride = g.dstWidth * BytesPerPixel(formats.dst);
     return [=] {
-        libyuv::YUY2ToI422(src, 2 * g.srcWidth, in.y, in.width, in.u, in.chromaWidth, in.v, in.chromaWidth,
-                           in.width, in.height);
-        libyuv::I422Scale(in.y, in.width, in.u, in.chromaWidth, in.v, in.chromaWidth, in.width, in.height, out.y,
-                          out.width, out.u, out.chromaWidth, out.v, out.chromaWidth, out.width, out.height, filter);
-        if (dstFormat == PF_YUY2)
-            libyuv::I422ToYUY2(out.y, out.width, out.u, out.chromaWidth, out.v, out.chromaWidth, dst, dstStride,
-                               out.width, out.height);
-        else
-            libyuv::I422ToARGB(out.y, out.width, out.u, out.chromaWidth, out.v, out.chromaWidth, dst, dstStride,
-                               out.width, out.height);
+        if (!yv12)
+            libyuv::YUY2ToI422(src, 2 * g.srcWidth, in.y, in.width, in.u, in.chromaWidth, in.v, in.chromaWidth,
+                               in.width, in.height);
+        if (scaling != SCALING_COPY) {
+            (yv12 ? libyuv::I420Scale : libyuv::I422Scale)(in.y, in.width, in.u, in.chromaWidth, in.v,
+                                                          in.chromaWidth, in.width, in.height, out.y, out.width,
+                                                          out.u, out.chromaWidth, out.v, out.chromaWidth, out.width,
+                                                          out.height, filter);
+        }
+        Pack(pack, out, dst, dstStride);
     };
 }
 
@@ -249,20 +304,68 @@ std::function<void()> LibyuvArgbScale(Buffers& buffers, Scaling scaling, Geometr
     };
 }
 
-// An RGB24 source widened to ARGB, scaled as ARGB and narrowed to the destination.
-std::function<void()> LibyuvFromRgb24(Buffers& buffers, PixelFormat dstFormat, Scaling scaling, Geometry g,
-                                      const u8* src, u8* dst)
+typedef int (*PackedToPacked)(const uint8_t*, int, uint8_t*, int, int, int);
+
+PackedToPacked PackedFromArgb(PixelFormat format)
 {
-    u8* wide = buffers.Make(static_cast<size_t>(g.srcWidth) * g.srcHeight * 4, 0);
-    u8* scaled = dstFormat == PF_RGB32 ? dst : buffers.Make(static_cast<size_t>(g.dstWidth) * g.dstHeight * 4, 0);
+    switch (format) {
+    case PF_YUY2: return libyuv::ARGBToYUY2;
+    case PF_RGB24: return libyuv::ARGBToRGB24;
+    case PF_RGB565: return libyuv::ARGBToRGB565;
+    default: return libyuv::ARGBCopy;
+    }
+}
+
+const int kStripRows = 16;
+
+// An RGB24 or RGB32 source as ARGB, scaled as ARGB and narrowed to the destination; a 1:1
+// conversion goes through an ARGB strip of 16 rows.
+std::function<void()> LibyuvFromRgb(Buffers& buffers, Formats formats, Scaling scaling, Geometry g, const u8* src,
+                                    u8* dst)
+{
+    const bool rgb24 = formats.src == PF_RGB24;
+    const int srcStride = g.srcWidth * BytesPerPixel(formats.src);
+    const int dstStride = g.dstWidth * BytesPerPixel(formats.dst);
+    const PackedToPacked narrow = PackedFromArgb(formats.dst);
+    if (scaling == SCALING_COPY) {
+        if (!rgb24)
+            return [=] { narrow(src, srcStride, dst, dstStride, g.dstWidth, g.dstHeight); };
+        u8* strip = buffers.Make(static_cast<size_t>(g.srcWidth) * kStripRows * 4, 0);
+        return [=] {
+            for (int y = 0; y < g.srcHeight; y += kStripRows) {
+                const int rows = std::min(kStripRows, g.srcHeight - y);
+                libyuv::RGB24ToARGB(src + static_cast<size_t>(srcStride) * y, srcStride, strip, 4 * g.srcWidth,
+                                    g.srcWidth, rows);
+                narrow(strip, 4 * g.srcWidth, dst + static_cast<size_t>(dstStride) * y, dstStride, g.dstWidth, rows);
+            }
+        };
+    }
+    const u8* wide = rgb24 ? buffers.Make(static_cast<size_t>(g.srcWidth) * g.srcHeight * 4, 0) : src;
+    u8* scaled = formats.dst == PF_RGB32 ? dst : buffers.Make(static_cast<size_t>(g.dstWidth) * g.dstHeight * 4, 0);
     const std::function<void()> scale = LibyuvArgbScale(buffers, scaling, g, wide, scaled);
     return [=] {
-        libyuv::RGB24ToARGB(src, 3 * g.srcWidth, wide, 4 * g.srcWidth, g.srcWidth, g.srcHeight);
+        if (rgb24)
+            libyuv::RGB24ToARGB(src, srcStride, const_cast<u8*>(wide), 4 * g.srcWidth, g.srcWidth, g.srcHeight);
         scale();
-        if (dstFormat == PF_RGB24)
-            libyuv::ARGBToRGB24(scaled, 4 * g.dstWidth, dst, 3 * g.dstWidth, g.dstWidth, g.dstHeight);
-        else if (dstFormat == PF_RGB565)
-            libyuv::ARGBToRGB565(scaled, 4 * g.dstWidth, dst, 2 * g.dstWidth, g.dstWidth, g.dstHeight);
+        if (formats.dst != PF_RGB32)
+            narrow(scaled, 4 * g.dstWidth, dst, dstStride, g.dstWidth, g.dstHeight);
+    };
+}
+
+// A YUY2 source converted 1:1 to RGB24 or RGB565 through an ARGB strip of 16 rows.
+std::function<void()> LibyuvYuy2ThroughArgb(Buffers& buffers, PixelFormat dstFormat, Geometry g, const u8* src,
+                                            u8* dst)
+{
+    u8* strip = buffers.Make(static_cast<size_t>(g.srcWidth) * kStripRows * 4, 0);
+    const PackedToPacked narrow = PackedFromArgb(dstFormat);
+    const int dstStride = g.dstWidth * BytesPerPixel(dstFormat);
+    return [=] {
+        for (int y = 0; y < g.srcHeight; y += kStripRows) {
+            const int rows = std::min(kStripRows, g.srcHeight - y);
+            libyuv::YUY2ToARGB(src + static_cast<size_t>(2 * g.srcWidth) * y, 2 * g.srcWidth, strip, 4 * g.srcWidth,
+                               g.srcWidth, rows);
+            narrow(strip, 4 * g.srcWidth, dst + static_cast<size_t>(dstStride) * y, dstStride, g.dstWidth, rows);
+        }
     };
 }
 
@@ -273,11 +376,14 @@ std::function<void()> LibyuvCall(Buffers& buffers, Formats formats, Scaling scal
         const int rowBytes = g.srcWidth * BytesPerPixel(formats.src);
         return [=] { libyuv::CopyPlane(src, rowBytes, dst, rowBytes, rowBytes, g.srcHeight); };
     }
-    if (scaling == SCALING_COPY && formats.src == PF_YUY2 && formats.dst == PF_RGB32)
-        return [=] { libyuv::YUY2ToARGB(src, 2 * g.srcWidth, dst, 4 * g.dstWidth, g.dstWidth, g.dstHeight); };
-    if (formats.src == PF_YUY2)
-        return LibyuvFromYuy2(buffers, formats.dst, scaling, g, src, dst);
-    return LibyuvFromRgb24(buffers, formats.dst, scaling, g, src, dst);
+    if (scaling == SCALING_COPY && formats.src == PF_YUY2) {
+        if (formats.dst == PF_RGB32)
+            return [=] { libyuv::YUY2ToARGB(src, 2 * g.srcWidth, dst, 4 * g.dstWidth, g.dstWidth, g.dstHeight); };
+        return LibyuvYuy2ThroughArgb(buffers, formats.dst, g, src, dst);
+    }
+    if (formats.src == PF_YUY2 || formats.src == PF_YV12)
+        return LibyuvFromYuv(buffers, formats, scaling, g, src, dst);
+    return LibyuvFromRgb(buffers, formats, scaling, g, src, dst);
 }
 
 void AddLibyuv(Operation& op, const std::string& who, std::function<void()> call)
@@ -306,6 +412,68 @@ int CvType(PixelFormat format)
     return CV_8UC(BytesPerPixel(format));
 }
 
+cv::Mat Frame(PixelFormat format, int width, int height, u8* data)
+{
+    if (format == PF_YV12)
+        return cv::Mat(height * 3 / 2, width, CV_8UC1, data);
+    return cv::Mat(height, width, CvType(format), data);
+}
+
+// The conversion from a YUV source to BGR (RGB24) or BGRA (RGB32).
+int YuvDecode(PixelFormat src, PixelFormat wide)
+{
+    if (src == PF_YV12)
+        return wide == PF_RGB32 ? cv::COLOR_YUV2BGRA_YV12 : cv::COLOR_YUV2BGR_YV12;
+    return wide == PF_RGB32 ? cv::COLOR_YUV2BGRA_YUY2 : cv::COLOR_YUV2BGR_YUY2;
+}
+
+// The conversion between RGB formats; -1 for none.
+int RgbConversion(PixelFormat from, PixelFormat to)
+{
+    if (from == to)
+        return -1;
+    if (to == PF_RGB565)
+        return from == PF_RGB24 ? cv::COLOR_BGR2BGR565 : cv::COLOR_BGRA2BGR565;
+    return to == PF_RGB24 ? cv::COLOR_BGRA2BGR : cv::COLOR_BGR2BGRA;
+}
+
+// A YUV source is converted to BGR or BGRA first, then resized, then narrowed; an RGB
+// source is resized first, then converted. No call writes YUY2.
+bool OpenCvCall(Buffers& buffers, Formats formats, Scaling scaling, Geometry g, const u8* src, u8* dst,
+                std::function<void()>& call)
+{
+    const bool scaled = scaling != SCALING_COPY;
+    if (formats.dst == PF_YUY2 || (formats.src == formats.dst && !scaled))
+        return false;
+    const bool yuv = formats.src == PF_YUY2 || formats.src == PF_YV12;
+    // The format resized in, and its buffers before and after resizing.
+    const PixelFormat stage = yuv ? (formats.dst == PF_RGB32 ? PF_RGB32 : PF_RGB24) : formats.src;
+    const int bytes = BytesPerPixel(stage);
+    const cv::Mat in = Frame(formats.src, g.srcWidth, g.srcHeight, const_cast<u8*>(src));
+    const cv::Mat out = Frame(formats.dst, g.dstWidth, g.dstHeight, dst);
+    const cv::Mat decoded = !yuv ? in
+        : (!scaled && stage == formats.dst)
+        ? out
+        : cv::Mat(g.srcHeight, g.srcWidth, CvType(stage), buffers.Make(static_cast<size_t>(g.srcWidth) * g.srcHeight * bytes, 0));
+    const cv::Mat resized = !scaled ? decoded
+        : stage == formats.dst
+        ? out
+        : cv::Mat(g.dstHeight, g.dstWidth, CvType(stage), buffers.Make(static_cast<size_t>(g.dstWidth) * g.dstHeight * bytes, 0));
+    const int decode = yuv ? YuvDecode(formats.src, stage) : -1;
+    const int narrow = RgbConversion(stage, formats.dst);
+    const int interpolation = OpenCvInterpolation(scaling);
+    call = [=] {
+        cv::Mat d = decoded, r = resized, o = out;
+        if (decode >= 0)
+            cv::cvtColor(in, d, decode);
+        if (scaled)
+            cv::resize(d, r, r.size(), 0, 0, interpolation);
+        if (narrow >= 0)
+            cv::cvtColor(r, o, narrow);
+    };
+    return true;
+}
+
 // make(capped) gives the call; the unlimited OpenCV case of a limited run is timed in the worker.
 void AddOpenCvCase(Operation& op, const std::string& who,
                    const std::function<std::function<void()>(bool capped)>& make)
@@ -314,42 +482,6 @@ void AddOpenCvCase(Operation& op, const std::string& who,
     TimedCase full = MakeCase(who, CASE_PEER_FULL, make(false));
     full.inFullWorker = true;
     op.cases.push_back(std::move(full));
-}
-
-// YUY2 sources are converted first, RGB destinations other than RGB24 converted last.
-bool OpenCvCall(Buffers& buffers, Formats formats, Scaling scaling, Geometry g, const u8* src, u8* dst,
-                std::function<void()>& call)
-{
-    if (formats.dst == PF_YUY2 || (formats.src == PF_RGB24 && scaling == SCALING_COPY))
-        return false;
-    const int interpolation = OpenCvInterpolation(scaling);
-    const cv::Mat in(g.srcHeight, g.srcWidth, CvType(formats.src), const_cast<u8*>(src));
-    const cv::Mat out(g.dstHeight, g.dstWidth, CvType(formats.dst), dst);
-    if (formats.src == PF_YUY2) {
-        const cv::Mat wide(g.srcHeight, g.srcWidth, CV_8UC4, buffers.Make(static_cast<size_t>(g.srcWidth) * g.srcHeight * 4, 0));
-        call = [=] {
-            cv::Mat target = scaling == SCALING_COPY ? out : wide;
-            cv::cvtColor(in, target, cv::COLOR_YUV2BGRA_YUY2);
-            if (scaling != SCALING_COPY) {
-                cv::Mat o = out;
-                cv::resize(wide, o, o.size(), 0, 0, interpolation);
-            }
-        };
-        return true;
-    }
-    const cv::Mat scaled = formats.dst == PF_RGB24
-        ? out
-        : cv::Mat(g.dstHeight, g.dstWidth, CV_8UC3, buffers.Make(static_cast<size_t>(g.dstWidth) * g.dstHeight * 3, 0));
-    const int narrowing = formats.dst == PF_RGB32 ? cv::COLOR_BGR2BGRA : cv::COLOR_BGR2BGR565;
-    call = [=] {
-        cv::Mat s = scaled;
-        cv::resize(in, s, s.size(), 0, 0, interpolation);
-        if (formats.dst != PF_RGB24) {
-            cv::Mat o = out;
-            cv::cvtColor(scaled, o, narrowing);
-        }
-    };
-    return true;
 }
 
 // memcpy of the operation's copy bytes: the limit of the memory traffic.
@@ -363,42 +495,51 @@ void AddCopyLimit(Operation& op, Buffers& buffers)
 
 // ---- the scaling operations
 
-struct ScaleOp {
-    ScaleFilter filter;
-    Formats formats;
+// The modes timed for each source and destination: 1:1, the square reductions and the
+// any-ratio cell at four thirds of the source.
+struct ModeSpec {
     ScaleMode mode;
-    Scaling scaling;
     int divisor; // 0: four thirds of the source
-    const char* name;
+    const char* averageName;
+    const char* dropName; // nullptr: the drop cell is not timed
 };
 
-const ScaleOp kScaleOps[] = {
-    {FILTER_AVERAGE, {PF_YUY2, PF_YUY2}, SCALE_1X1, SCALING_COPY, 1, "1:1"},
-    {FILTER_AVERAGE, {PF_YUY2, PF_YUY2}, SCALE_HALF, SCALING_BOX, 2, "box/2"},
-    {FILTER_AVERAGE, {PF_YUY2, PF_YUY2}, SCALE_QUARTER, SCALING_BOX, 4, "box/4"},
-    {FILTER_AVERAGE, {PF_YUY2, PF_YUY2}, SCALE_EIGHTH, SCALING_BOX, 8, "box/8"},
-    {FILTER_DROP, {PF_YUY2, PF_YUY2}, SCALE_HALF, SCALING_POINT, 2, "point/2"},
-    {FILTER_AVERAGE, {PF_YUY2, PF_YUY2}, SCALE_ANY, SCALING_BILINEAR, 0, "bilinear x4/3"},
-    {FILTER_AVERAGE, {PF_YUY2, PF_RGB32}, SCALE_1X1, SCALING_COPY, 1, "1:1"},
-    {FILTER_AVERAGE, {PF_YUY2, PF_RGB32}, SCALE_HALF, SCALING_BOX, 2, "box/2"},
-    {FILTER_AVERAGE, {PF_YUY2, PF_RGB32}, SCALE_QUARTER, SCALING_BOX, 4, "box/4"},
-    {FILTER_AVERAGE, {PF_YUY2, PF_RGB32}, SCALE_EIGHTH, SCALING_BOX, 8, "box/8"},
-    {FILTER_DROP, {PF_YUY2, PF_RGB32}, SCALE_HALF, SCALING_POINT, 2, "point/2"},
-    {FILTER_AVERAGE, {PF_RGB24, PF_RGB24}, SCALE_1X1, SCALING_COPY, 1, "1:1"},
-    {FILTER_AVERAGE, {PF_RGB24, PF_RGB24}, SCALE_HALF, SCALING_BOX, 2, "box/2"},
-    {FILTER_AVERAGE, {PF_RGB24, PF_RGB24}, SCALE_QUARTER, SCALING_BOX, 4, "box/4"},
-    {FILTER_AVERAGE, {PF_RGB24, PF_RGB24}, SCALE_EIGHTH, SCALING_BOX, 8, "box/8"},
-    {FILTER_DROP, {PF_RGB24, PF_RGB24}, SCALE_HALF, SCALING_POINT, 2, "point/2"},
-    {FILTER_AVERAGE, {PF_RGB24, PF_RGB24}, SCALE_ANY, SCALING_BILINEAR, 0, "bilinear x4/3"},
-    {FILTER_AVERAGE, {PF_RGB24, PF_RGB32}, SCALE_ANY, SCALING_BILINEAR, 0, "bilinear x4/3"},
-    {FILTER_AVERAGE, {PF_RGB24, PF_RGB565}, SCALE_ANY, SCALING_BILINEAR, 0, "bilinear x4/3"},
+const ModeSpec kModes[] = {
+    {SCALE_1X1, 1, "1:1", nullptr},
+    {SCALE_HALF, 2, "box/2", "point/2"},
+    {SCALE_QUARTER, 4, "box/4", "point/4"},
+    {SCALE_EIGHTH, 8, "box/8", "point/8"},
+    {SCALE_ANY, 0, "bilinear x4/3", "nearest x4/3"},
 };
 
-Geometry GeometryOf(const ScaleOp& spec, int width, int height)
+const PixelFormat kSources[] = {PF_YUY2, PF_YV12, PF_RGB24, PF_RGB32};
+const PixelFormat kDestinations[] = {PF_YUY2, PF_RGB24, PF_RGB32, PF_RGB565};
+
+Scaling ScalingOf(ScaleFilter filter, const ModeSpec& mode)
 {
-    if (spec.divisor == 0)
+    if (mode.mode == SCALE_1X1)
+        return SCALING_COPY;
+    if (filter == FILTER_DROP)
+        return SCALING_POINT;
+    return mode.mode == SCALE_ANY ? SCALING_BILINEAR : SCALING_BOX;
+}
+
+Geometry GeometryOf(const ModeSpec& mode, int width, int height)
+{
+    if (mode.divisor == 0)
         return {width, height, width * 4 / 3, height * 4 / 3};
-    return {width, height, width / spec.divisor, height / spec.divisor};
+    return {width, height, width / mode.divisor, height / mode.divisor};
+}
+
+size_t FrameBytes(PixelFormat format, int width, int height)
+{
+    const size_t pixels = static_cast<size_t>(width) * height;
+    return format == PF_YV12 ? pixels * 3 / 2 : pixels * BytesPerPixel(format);
+}
+
+bool HasKernel(ScaleFilter filter, Formats formats, ScaleMode mode)
+{
+    return KernelUpToTier(CPU_TIER_COUNT - 1, filter, formats, mode) != &NullKernel;
 }
 
 Operation NewOperation(const std::string& name, int width, int height, double pixels, double copyBytes)
@@ -414,27 +555,42 @@ Operation NewOperation(const std::string& name, int width, int height, double pi
     return op;
 }
 
-void AddScaleOperation(std::vector<Operation>& out, const ScaleOp& spec, int width, int height, Buffers& buffers)
+void AddScaleOperation(std::vector<Operation>& out, ScaleFilter filter, Formats formats, const ModeSpec& mode,
+                       int width, int height, Buffers& buffers)
 {
-    const Geometry g = GeometryOf(spec, width, height);
-    const size_t srcBytes = static_cast<size_t>(g.srcWidth) * g.srcHeight * BytesPerPixel(spec.formats.src);
-    const size_t dstBytes = static_cast<size_t>(g.dstWidth) * g.dstHeight * BytesPerPixel(spec.formats.dst);
-    const std::string name = std::string(FormatName(spec.formats.src)) + ">" + FormatName(spec.formats.dst) + " "
-        + spec.name;
+    const Geometry g = GeometryOf(mode, width, height);
+    const Scaling scaling = ScalingOf(filter, mode);
+    const size_t srcBytes = FrameBytes(formats.src, g.srcWidth, g.srcHeight);
+    const size_t dstBytes = FrameBytes(formats.dst, g.dstWidth, g.dstHeight);
+    const std::string name = std::string(FormatName(formats.src)) + ">" + FormatName(formats.dst) + " "
+        + (filter == FILTER_DROP ? mode.dropName : mode.averageName);
     Operation op = NewOperation(name, width, height,
                                 std::max(double(g.srcWidth) * g.srcHeight, double(g.dstWidth) * g.dstHeight),
                                 (srcBytes + dstBytes) / 2.0);
     const u8* src = buffers.Make(srcBytes, 7);
     u8* dst = buffers.Make(dstBytes, 0);
-    if (!AddOurKernels(op, spec.filter, spec.formats, spec.mode, g, src, dst))
+    if (!AddOurKernels(op, filter, formats, mode.mode, g, src, dst))
         return;
-    AddLibyuv(op, "libyuv", LibyuvCall(buffers, spec.formats, spec.scaling, g, src, dst));
-    AddSwscale(op, spec.formats, spec.scaling, g, src, dst);
+    AddLibyuv(op, "libyuv", LibyuvCall(buffers, formats, scaling, g, src, dst));
+    AddSwscale(op, formats, scaling, g, src, dst);
     std::function<void()> openCv;
-    if (OpenCvCall(buffers, spec.formats, spec.scaling, g, src, dst, openCv))
+    if (OpenCvCall(buffers, formats, scaling, g, src, dst, openCv))
         AddOpenCvCase(op, "opencv", [=](bool) { return openCv; });
     AddCopyLimit(op, buffers);
     out.push_back(std::move(op));
+}
+
+// Every cell some tier has a kernel for.
+void AddScaleOperations(std::vector<Operation>& out, int width, int height, Buffers& buffers)
+{
+    for (PixelFormat src : kSources)
+        for (PixelFormat dst : kDestinations)
+            for (ScaleFilter filter : {FILTER_AVERAGE, FILTER_DROP})
+                for (const ModeSpec& mode : kModes) {
+                    const char* name = filter == FILTER_DROP ? mode.dropName : mode.averageName;
+                    if (name && HasKernel(filter, {src, dst}, mode.mode))
+                        AddScaleOperation(out, filter, {src, dst}, mode, width, height, buffers);
+                }
 }
 
 // ---- the filter
@@ -504,8 +660,8 @@ struct PlaneFilter {
 std::function<void()> SplitFilterJoin(Buffers& buffers, int width, int height, const u8* src, u8* dst,
                                       const PlaneFilter& plane)
 {
-    const I422Planes in(buffers, width, height);
-    const I422Planes out(buffers, width, height);
+    const Planes in(buffers, width, height, false);
+    const Planes out(buffers, width, height, false);
     return [=] {
         libyuv::YUY2ToI422(src, 2 * width, in.y, in.width, in.u, in.chromaWidth, in.v, in.chromaWidth, width,
                            height);
@@ -586,8 +742,7 @@ void AddOperations(std::vector<Operation>& out, int width, int height, Buffers& 
 {
     cv::setNumThreads(0);
     av_log_set_level(AV_LOG_ERROR);
-    for (const ScaleOp& spec : kScaleOps)
-        AddScaleOperation(out, spec, width, height, buffers);
+    AddScaleOperations(out, width, height, buffers);
     AddMedianPlane(out, width, height, buffers);
     const PlaneFilter median = {[](const cv::Mat& in, cv::Mat& o) { cv::medianBlur(in, o, 3); }};
     AddFrameFilter(out, "median denoise, YUY2 frame", DENOISE_MEDIAN, median, width, height, buffers);
