@@ -44,21 +44,19 @@ inline __m128i BlendColumnPairs(__m128i pairs, __m128i weights)
     return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), _mm_set1_epi32(1 << 23)), 16);
 }
 
-// B, G, R and the spare lane of a pixel and the one after, interleaved with the column
-// after each, as the low and high halves.
-inline __m128i LoadColumns(const uint16_t* blends0, const uint16_t* blends1)
+// B, G, R and a spare lane of a pixel's column, each interleaved with the column after:
+// one 16-byte load holds both.
+inline __m128i LoadColumnPairs(const uint16_t* blends)
 {
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(blends0))),
-                                         reinterpret_cast<const double*>(blends1)));
+    const __m128i columns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blends));
+    return _mm_unpacklo_epi16(columns, _mm_srli_si128(columns, 6));
 }
 
 // Two pixels as 32-bit lanes of B, G, R and the spare lane each, packed to words.
 inline __m128i BlendTwo(const uint16_t* blends0, const uint16_t* blends1, __m128i weights0, __m128i weights1)
 {
-    const __m128i left = LoadColumns(blends0, blends1);
-    const __m128i right = LoadColumns(blends0 + 3, blends1 + 3);
-    return _mm_packs_epi32(BlendColumnPairs(_mm_unpacklo_epi16(left, right), weights0),
-                           BlendColumnPairs(_mm_unpackhi_epi16(left, right), weights1));
+    return _mm_packs_epi32(BlendColumnPairs(LoadColumnPairs(blends0), weights0),
+                           BlendColumnPairs(LoadColumnPairs(blends1), weights1));
 }
 
 // Four pixels as words: B, G, R and the spare lane of each.
@@ -85,9 +83,7 @@ inline __m128i BlendQuad(const uint16_t* values, int first, const int* columns, 
 
 inline int BlendPixel(const uint16_t* blends, int h)
 {
-    const __m128i left = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blends));
-    const __m128i right = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blends + 3));
-    const __m128i sums = BlendColumnPairs(_mm_unpacklo_epi16(left, right), _mm_shuffle_epi32(ColumnWeights(h), 0));
+    const __m128i sums = BlendColumnPairs(LoadColumnPairs(blends), _mm_shuffle_epi32(ColumnWeights(h), 0));
     const __m128i words = _mm_packs_epi32(sums, sums);
     return _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
 }
