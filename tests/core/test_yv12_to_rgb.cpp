@@ -119,22 +119,30 @@ bool InStudioRange(int y, int u, int v)
     return y >= 16 && y <= 235 && u >= 16 && u <= 240 && v >= 16 && v <= 240;
 }
 
-// Every Y, U and V through the kernels: each U in turn, V along the chroma columns, Y along
-// the 2 x 2 blocks of the chroma rows.
+enum { EVERY_YV_WIDTH = 512, EVERY_YV_ROWS = 128 };
+
+// Every Y and V beside one U: V along the chroma columns, Y along the 2 x 2 blocks of the
+// chroma rows.
+void FillEveryYAndV(Yv12Source& src, int u)
+{
+    for (int r = 0; r < EVERY_YV_ROWS; ++r)
+        for (int x = 0; x < EVERY_YV_WIDTH; ++x)
+            src.Luma(r)[x] = static_cast<BYTE>(4 * (r / 2) + 2 * (r % 2) + x % 2);
+    for (int r = 0; r < EVERY_YV_ROWS / 2; ++r)
+        for (int x = 0; x < EVERY_YV_WIDTH / 2; ++x) {
+            src.U(r)[x] = static_cast<BYTE>(u);
+            src.V(r)[x] = static_cast<BYTE>(x);
+        }
+}
+
+// Every Y, U and V through the kernels: each U in turn.
 TEST(Yv12ToRgbKernels, Q13FormLiesUpToThreeBelowTheTableInTheStudioRangeAndWithin30OutsideIt)
 {
-    const int width = 512, rows = 128;
+    const int width = EVERY_YV_WIDTH, rows = EVERY_YV_ROWS;
     int largestOutside = 0;
     for (int u = 0; u < 256; ++u) {
         Yv12Source src(width, rows, width);
-        for (int r = 0; r < rows; ++r)
-            for (int x = 0; x < width; ++x)
-                src.Luma(r)[x] = static_cast<BYTE>(4 * (r / 2) + 2 * (r % 2) + x % 2);
-        for (int r = 0; r < rows / 2; ++r)
-            for (int x = 0; x < width / 2; ++x) {
-                src.U(r)[x] = static_cast<BYTE>(u);
-                src.V(r)[x] = static_cast<BYTE>(x);
-            }
+        FillEveryYAndV(src, u);
         GuardedFrame table(width * 3, rows);
         Yv12ToRgb24_1x1(kEngine, src.Data(), 0, table.Data(), width, rows, 0);
         for (const KernelCase& c : kRgb24Cases.Cases()) {
@@ -243,20 +251,13 @@ TEST(Yv12ToRgbKernels, Ssse3KernelWritesTheSse3BytesAtEveryWidthHeightAndPlaceme
         EXPECT_EQ(CheckSameBytesAs(kRgb24Cases, ssse3, &Yv12ToRgb24_1x1_SSE3, sweep), "");
 }
 
-// Every Y, U and V, laid out as in the test of the Q13 form above.
+// Every Y, U and V: each U in turn.
 TEST(Yv12ToRgbKernels, Ssse3KernelWritesTheSse3BytesForEveryYUAndV)
 {
-    const int width = 512, rows = 128;
+    const int width = EVERY_YV_WIDTH, rows = EVERY_YV_ROWS;
     for (int u = 0; u < 256; ++u) {
         Yv12Source src(width, rows, width);
-        for (int r = 0; r < rows; ++r)
-            for (int x = 0; x < width; ++x)
-                src.Luma(r)[x] = static_cast<BYTE>(4 * (r / 2) + 2 * (r % 2) + x % 2);
-        for (int r = 0; r < rows / 2; ++r)
-            for (int x = 0; x < width / 2; ++x) {
-                src.U(r)[x] = static_cast<BYTE>(u);
-                src.V(r)[x] = static_cast<BYTE>(x);
-            }
+        FillEveryYAndV(src, u);
         GuardedFrame sse3(width * 3, rows), ssse3(width * 3, rows);
         Yv12ToRgb24_1x1_SSE3(kEngine, src.Data(), 0, sse3.Data(), width, rows, 0);
         Yv12ToRgb24_1x1_SSSE3(kEngine, src.Data(), 0, ssse3.Data(), width, rows, 0);
