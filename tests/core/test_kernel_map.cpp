@@ -1,4 +1,5 @@
-// The kernel table holds, for every processor, exactly the kernels of the cell map.
+// The kernel table holds, for every processor, exactly the kernels of the cell map and of
+// its deliberate additions.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -57,6 +58,21 @@ const MapRow kMap[] = {
     {FILTER_AVERAGE, PF_YV12, PF_RGB32, "Yv12ToRgb32", {"0", "-", "-", "-", "-"}, "1-8"},
 };
 
+// Kernels added beside the map in a tier above their cell's kernel: each gives exactly the
+// bytes of the map's kernel of that cell, faster.
+struct DeliberateAddition {
+    ScaleFilter filter;
+    PixelFormat src;
+    PixelFormat dst;
+    int tier;
+    int mode;
+};
+
+const DeliberateAddition kDeliberateAdditions[] = {
+    {FILTER_AVERAGE, PF_YUY2, PF_RGB24, CPU_TIER_SSSE3, SCALE_1X1},
+    {FILTER_AVERAGE, PF_YV12, PF_RGB24, CPU_TIER_SSSE3, SCALE_1X1},
+};
+
 // "1-4,6,7" -> {1, 2, 3, 4, 6, 7}; "-" -> {}.
 std::set<int> ParseModes(const std::string& text)
 {
@@ -75,6 +91,17 @@ std::set<int> ParseModes(const std::string& text)
         for (int m = first; m <= last; ++m)
             modes.insert(m);
         pos = comma + 1;
+    }
+    return modes;
+}
+
+// The modes a tier of the row has a kernel for: the map's and the deliberate additions.
+std::set<int> TierModes(const MapRow& row, int tier)
+{
+    std::set<int> modes = ParseModes(row.tierModes[tier]);
+    for (const DeliberateAddition& a : kDeliberateAdditions) {
+        if (a.filter == row.filter && a.src == row.src && a.dst == row.dst && a.tier == tier)
+            modes.insert(a.mode);
     }
     return modes;
 }
@@ -128,7 +155,7 @@ std::string ExpectedKernel(const MapRow& row, int mode, const bool (&tiers)[CPU_
     const bool built = IsBuiltRow(row);
     std::string expected = "NullKernel";
     for (int tier = 0; tier < CPU_TIER_COUNT; ++tier) {
-        if (!tiers[tier] || ParseModes(row.tierModes[tier]).count(mode) == 0)
+        if (!tiers[tier] || TierModes(row, tier).count(mode) == 0)
             continue;
         const std::string name = KernelNameFor(row, mode, tier);
         if (built || IsRegistered(name))
@@ -203,9 +230,22 @@ TEST(KernelMap, EveryRegisteredKernelHasAPlaceInTheMap)
                 ASSERT_NE(row, nullptr) << e.name;
                 // FILTER_DROP at mode 0 holds the scalar kernel of the FILTER_AVERAGE cell beside it.
                 EXPECT_EQ(KernelNameFor(*row, e.mode, tier), e.name);
-                EXPECT_EQ(ParseModes(row->tierModes[tier]).count(e.mode), 1u) << e.name;
+                EXPECT_EQ(TierModes(*row, tier).count(e.mode), 1u) << e.name;
             }
         }
+    }
+}
+
+TEST(KernelMap, EachDeliberateAdditionSitsAboveTheMapKernelOfItsCell)
+{
+    for (const DeliberateAddition& a : kDeliberateAdditions) {
+        const MapRow* row = FindRow(a.filter, a.src, a.dst);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(ParseModes(row->tierModes[a.tier]).count(a.mode), 0u) << row->kernels;
+        bool mappedBelow = false;
+        for (int tier = 0; tier < a.tier; ++tier)
+            mappedBelow = mappedBelow || ParseModes(row->tierModes[tier]).count(a.mode) == 1;
+        EXPECT_TRUE(mappedBelow) << row->kernels;
     }
 }
 
