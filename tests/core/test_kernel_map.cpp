@@ -36,19 +36,18 @@ const MapRow kMap[] = {
     {FILTER_DROP, PF_RGB24, PF_RGB565, "Rgb24ToRgb565", {"0-8", "-", "-", "-", "-"}, "-"},
     {FILTER_DROP, PF_RGB24, PF_RGB24, "Rgb24ToRgb24", {"0-8", "-", "-", "-", "-"}, "-"},
     {FILTER_DROP, PF_RGB24, PF_RGB32, "Rgb24ToRgb32", {"0-8", "-", "-", "-", "-"}, "-"},
-    // The SSE2 Any kernels of the RGB24 rows give the bytes of the scalar ones (deliberate).
-    {FILTER_AVERAGE, PF_RGB555, PF_RGB565, "Rgb24ToRgb565", {"0-8", "-", "8", "-", "-"}, "-"},
+    {FILTER_AVERAGE, PF_RGB555, PF_RGB565, "Rgb24ToRgb565", {"0-8", "-", "-", "-", "-"}, "-"},
     {FILTER_AVERAGE, PF_RGB555, PF_YUY2, "Yuy2ToYuy2", {"0-8", "-", "-", "-", "-"}, "-"},
-    {FILTER_AVERAGE, PF_RGB555, PF_RGB24, "Rgb24ToRgb24", {"0-8", "-", "8", "-", "-"}, "-"},
-    {FILTER_AVERAGE, PF_RGB555, PF_RGB32, "Rgb24ToRgb32", {"0-8", "-", "8", "-", "-"}, "-"},
+    {FILTER_AVERAGE, PF_RGB555, PF_RGB24, "Rgb24ToRgb24", {"0-8", "-", "-", "-", "-"}, "-"},
+    {FILTER_AVERAGE, PF_RGB555, PF_RGB32, "Rgb24ToRgb32", {"0-8", "-", "-", "-", "-"}, "-"},
     {FILTER_AVERAGE, PF_YUY2, PF_RGB565, "Yuy2ToRgb565", {"0-7", "0-7", "0-7", "0-7", "1-4,6,7"}, "8"},
     {FILTER_AVERAGE, PF_YUY2, PF_YUY2, "Yuy2ToYuy2", {"0-8", "1-8", "1-7", "1-7", "1-4,6,7"}, "-"},
     {FILTER_AVERAGE, PF_YUY2, PF_RGB24, "Yuy2ToRgb24", {"0-7", "0", "0", "0", "-"}, "8"},
     {FILTER_AVERAGE, PF_YUY2, PF_RGB32, "Yuy2ToRgb32", {"0-7", "0-7", "0-7", "0-7", "1-4,6,7"}, "8"},
-    {FILTER_AVERAGE, PF_RGB24, PF_RGB565, "Rgb24ToRgb565", {"0-8", "0", "1-4,6-8", "1-4,6,7", "1-4,6,7"}, "-"},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB565, "Rgb24ToRgb565", {"0-8", "0", "1-4,6,7", "1-4,6,7", "1-4,6,7"}, "-"},
     {FILTER_AVERAGE, PF_RGB24, PF_YUY2, "Rgb24ToYuy2", {"0", "-", "0", "-", "-"}, "1-8"},
-    {FILTER_AVERAGE, PF_RGB24, PF_RGB24, "Rgb24ToRgb24", {"0-8", "-", "1-8", "1-7", "1-4,6,7"}, "-"},
-    {FILTER_AVERAGE, PF_RGB24, PF_RGB32, "Rgb24ToRgb32", {"0-8", "0,5", "1-8", "1-4,6,7", "1-4,6,7"}, "-"},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB24, "Rgb24ToRgb24", {"0-8", "-", "1-7", "1-7", "1-4,6,7"}, "-"},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB32, "Rgb24ToRgb32", {"0-8", "0,5", "1-4,6,7", "1-4,6,7", "1-4,6,7"}, "-"},
     {FILTER_AVERAGE, PF_RGB32, PF_RGB565, "Rgb32ToRgb565", {"0-7", "-", "-", "-", "-"}, "8"},
     {FILTER_AVERAGE, PF_RGB32, PF_RGB24, "Rgb32ToRgb24", {"0-7", "-", "-", "-", "-"}, "8"},
     {FILTER_AVERAGE, PF_RGB32, PF_RGB32, "Rgb32ToRgb32", {"0-7", "-", "-", "-", "-"}, "8"},
@@ -71,6 +70,12 @@ struct DeliberateAddition {
 const DeliberateAddition kDeliberateAdditions[] = {
     {FILTER_AVERAGE, PF_YUY2, PF_RGB24, CPU_TIER_SSSE3, SCALE_1X1},
     {FILTER_AVERAGE, PF_YV12, PF_RGB24, CPU_TIER_SSSE3, SCALE_1X1},
+    {FILTER_AVERAGE, PF_RGB555, PF_RGB565, CPU_TIER_SSE2, SCALE_ANY},
+    {FILTER_AVERAGE, PF_RGB555, PF_RGB24, CPU_TIER_SSE2, SCALE_ANY},
+    {FILTER_AVERAGE, PF_RGB555, PF_RGB32, CPU_TIER_SSE2, SCALE_ANY},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB565, CPU_TIER_SSE2, SCALE_ANY},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB24, CPU_TIER_SSE2, SCALE_ANY},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB32, CPU_TIER_SSE2, SCALE_ANY},
 };
 
 // "1-4,6,7" -> {1, 2, 3, 4, 6, 7}; "-" -> {}.
