@@ -88,9 +88,9 @@ void Rgb24Average(const BYTE* src, int srcPitch, BYTE* dst, int width, int heigh
 }
 
 // The leftover of a SIMD kernel by the scalar formula under the SIMD field decision.
-template <class Writer, int H, int V>
+template <class Writer, int H, int V, int SrcPixelBytes = RGB24_PIXEL_BYTES>
 struct Rgb24ScalarColumns {
-    void operator()(const BlockMap& rest) const { Rgb24BoxAverage<Writer, H, V>(rest); }
+    void operator()(const BlockMap& rest) const { Rgb24BoxAverage<Writer, H, V, SrcPixelBytes>(rest); }
 };
 
 // Nearest neighbour over the engine's index tables.

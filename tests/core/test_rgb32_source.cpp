@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -25,19 +26,40 @@ namespace {
     KERNEL_CASE(family##_Eighth, 8, 8, SUM_AND_SHIFT, 8, 0, nullptr),        \
     KERNEL_CASE(family##_EighthHQuarterV, 8, 4, SUM_AND_SHIFT, 4, 0, nullptr)
 
+// The same in a 128-bit tier: groups of 4 pixels, the columns after them inline.
+#define SIMD_AVERAGE_CASES(family, suffix)                                                \
+    KERNEL_CASE(family##_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 4, nullptr),               \
+    KERNEL_CASE(family##_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 4, nullptr),            \
+    KERNEL_CASE(family##_HalfH##suffix, 2, 1, SUM_AND_SHIFT, 0, 4, nullptr),              \
+    KERNEL_CASE(family##_QuarterHHalfV##suffix, 4, 2, SUM_AND_SHIFT, 4, 4, nullptr),      \
+    KERNEL_CASE(family##_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 4, nullptr),             \
+    KERNEL_CASE(family##_EighthHQuarterV##suffix, 8, 4, SUM_AND_SHIFT, 4, 4, nullptr)
+
+// Every mode of the RGB24 and RGB565 destinations, scalar (group 0) or in a 128-bit tier.
+#define CONVERSION_CASES(family, suffix, group)                                            \
+    KERNEL_CASE(family##_1x1##suffix, 1, 1, POINT_SAMPLE, 0, group, nullptr),               \
+    KERNEL_CASE(family##_HalfV##suffix, 1, 2, SUM_AND_SHIFT, 2, group, nullptr)
+
 const KernelCaseTable kToRgb24("Rgb32ToRgb24", kRgb32Source, &kPackRgb24, {
-    KERNEL_CASE(Rgb32ToRgb24_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Rgb32ToRgb24_HalfV, 1, 2, SUM_AND_SHIFT, 2, 0, nullptr),
+    CONVERSION_CASES(Rgb32ToRgb24, , 0),
     AVERAGE_CASES(Rgb32ToRgb24),
+    CONVERSION_CASES(Rgb32ToRgb24, _SSE2, 4),
+    SIMD_AVERAGE_CASES(Rgb32ToRgb24, _SSE2),
+    CONVERSION_CASES(Rgb32ToRgb24, _SSSE3, 4),
+    SIMD_AVERAGE_CASES(Rgb32ToRgb24, _SSSE3),
 });
 
 const KernelCaseTable kToRgb565("Rgb32ToRgb565", kRgb32Source, &kPackRgb565, {
-    KERNEL_CASE(Rgb32ToRgb565_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Rgb32ToRgb565_HalfV, 1, 2, SUM_AND_SHIFT, 2, 0, nullptr),
+    CONVERSION_CASES(Rgb32ToRgb565, , 0),
     AVERAGE_CASES(Rgb32ToRgb565),
+    CONVERSION_CASES(Rgb32ToRgb565, _SSE2, 4),
+    SIMD_AVERAGE_CASES(Rgb32ToRgb565, _SSE2),
 });
 
-const KernelCaseTable kToRgb32("Rgb32ToRgb32", kRgb32Source, &kPackRgb32, {AVERAGE_CASES(Rgb32ToRgb32)});
+const KernelCaseTable kToRgb32("Rgb32ToRgb32", kRgb32Source, &kPackRgb32, {
+    AVERAGE_CASES(Rgb32ToRgb32),
+    SIMD_AVERAGE_CASES(Rgb32ToRgb32, _SSE2),
+});
 
 // The row copies keep X: the 1x1 kernel always, the SCALE_HALF_V one in field mode (line 0
 // of each pair); otherwise the pair's mean with X = 0.
@@ -61,6 +83,7 @@ const SourceScheme kRgb32CopySource = {4, &PackedFrameBytes, &ModelRgb32Copies};
 const KernelCaseTable kRgb32Copies("Rgb32ToRgb32 row copies", kRgb32CopySource, 4, {
     KERNEL_CASE(Rgb32ToRgb32_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
     KERNEL_CASE(Rgb32ToRgb32_HalfV, 1, 2, SUM_AND_SHIFT, 2, 0, nullptr),
+    KERNEL_CASE(Rgb32ToRgb32_HalfV_SSE2, 1, 2, SUM_AND_SHIFT, 2, 4, nullptr),
 });
 
 const KernelCaseTable* const kTables[] = {&kToRgb24, &kToRgb565, &kToRgb32, &kRgb32Copies};
@@ -75,6 +98,37 @@ TEST(Rgb32Source, FieldHeightsAndTheirNeighbours)
 {
     for (const KernelCaseTable* table : kTables)
         EXPECT_EQ(CheckFieldHeights(*table), "") << table->Name();
+}
+
+// The scalar case of a 128-bit one: same table, same factors.
+const KernelCase& ScalarOf(const KernelCaseTable& table, const KernelCase& simd)
+{
+    for (const KernelCase& k : table.Cases()) {
+        if (k.group == 0 && k.hf == simd.hf && k.vf == simd.vf)
+            return k;
+    }
+    throw std::invalid_argument(simd.name);
+}
+
+// Every 128-bit kernel writes the bytes of the scalar kernel of its cell, guards included,
+// over the widths, heights and placements of both sweeps above.
+TEST(Rgb32Source, TierKernelsWriteTheScalarKernelsBytes)
+{
+    std::vector<int> heights = {1, 2, 3, -3, -4, 240, -240, 288, -288, 239, 241, 120, -144, 60, -72};
+    for (const KernelCaseTable* table : kTables)
+        for (const KernelCase& k : table->Cases()) {
+            if (k.group == 0)
+                continue;
+            const ScaleKernelFn scalar = ScalarOf(*table, k).kernel;
+            for (const Placement& placement : kPlacements)
+                for (int width = 1; width <= 2 * k.group + 1; ++width)
+                    for (int height : heights) {
+                        if (std::abs(height) > 4 && width % k.group != 1)
+                            continue;
+                        const KernelRun run(*table, k, width, height, placement);
+                        ASSERT_EQ(FirstDifference(run.Run(scalar), run.Run()), "") << run.Describe();
+                    }
+        }
 }
 
 // One pixel pair per line: blue is line / 2, green marks odd lines with 200. Returns

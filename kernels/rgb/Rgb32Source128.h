@@ -1,0 +1,188 @@
+// The RGB32-source kernels of one 128-bit tier: groups of 4 destination pixels, each channel
+// summed in 16-bit lanes over the block's lines read and H pixels (X summed, then dropped)
+// and shifted as the scalar walk shifts; the columns after the last group by the scalar
+// formula under the same field decision. A destination `Writer` adds to the scalar one
+//   static void StoreLanes(BYTE* out, __m128i pixels);
+// which stores 4 pixels given as B, G, R and a byte to ignore in each 32-bit lane.
+#ifndef NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
+#define NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
+
+#include <cstdint>
+#include <cstring>
+
+#include <xmmintrin.h>
+
+#include "kernels/KernelSimd128.h"
+#include "kernels/rgb/Rgb24ToRgb565_Simd128.h"
+#include "kernels/rgb/Rgb32Source.h"
+#include "kernels/rgb/Rgb32Source_Scheme.h"
+
+namespace {
+
+const int kRgb32GroupPixels = 4;
+const int kRgb32LoadBytes = 16;
+const int kCacheLineBytes = 64;
+// Several lines are read side by side: the hardware prefetcher alone falls behind.
+const uintptr_t kRgb32PrefetchAhead = 512;
+
+// Source pixels 2 j and 2 j + 1 from p, in 16-bit lanes.
+template <class Tier>
+KERNEL_INLINE __m128i PixelPair(const BYTE* p, int j)
+{
+    const __m128i four = Tier::LoadUnaligned(p + kRgb32LoadBytes * (j / 2));
+    const __m128i zero = _mm_setzero_si128();
+    return j % 2 ? _mm_unpackhi_epi8(four, zero) : _mm_unpacklo_epi8(four, zero);
+}
+
+// Adds one line of a group: for H = 1 its pixels 0-1 to sums[0] and 2-3 to sums[1], else the
+// H pixels of destination pixel k, two at a time, to sums[k].
+template <class Tier, int H>
+KERNEL_INLINE void AddLine(__m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
+{
+    for (int off = 0; off < kRgb32LoadBytes * H; off += kCacheLineBytes)
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p + off) + kRgb32PrefetchAhead),
+                     _MM_HINT_T0);
+    if (H == 1) {
+        sums[0] = _mm_add_epi16(sums[0], PixelPair<Tier>(p, 0));
+        sums[1] = _mm_add_epi16(sums[1], PixelPair<Tier>(p, 1));
+        return;
+    }
+    for (int k = 0; k < kRgb32GroupPixels; ++k)
+        for (int j = 0; j < H / 2; ++j)
+            sums[k] = _mm_add_epi16(sums[k], PixelPair<Tier>(p, H / 2 * k + j));
+}
+
+// The two halves of a and of b added: (a.low + a.high, b.low + b.high).
+KERNEL_INLINE __m128i AddHalves(__m128i a, __m128i b)
+{
+    return _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+}
+
+// The 4 pixels of a group: the sums shifted and packed to bytes.
+template <int H>
+KERNEL_INLINE __m128i PackMeans(const __m128i (&sums)[kRgb32GroupPixels], __m128i shift)
+{
+    if (H == 1)
+        return _mm_packus_epi16(_mm_srl_epi16(sums[0], shift), _mm_srl_epi16(sums[1], shift));
+    return _mm_packus_epi16(_mm_srl_epi16(AddHalves(sums[0], sums[1]), shift),
+                            _mm_srl_epi16(AddHalves(sums[2], sums[3]), shift));
+}
+
+template <class Tier, int H, int V>
+KERNEL_INLINE __m128i GroupMeans(const BYTE* const* lines, int lineCount, int offset, __m128i shift)
+{
+    if (H * V == 1)
+        return Tier::LoadUnaligned(lines[0] + offset);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums[kRgb32GroupPixels] = {zero, zero, zero, zero};
+    for (int l = 0; l < lineCount; ++l)
+        AddLine<Tier, H>(sums, lines[l] + offset);
+    return PackMeans<H>(sums, shift);
+}
+
+// Box average of the map's H x V blocks: whole groups here, then the columns left.
+template <class Tier, class Writer, int H, int V>
+KERNEL_INLINE void Rgb32Groups128(const BlockMap& map)
+{
+    const __m128i shift = _mm_cvtsi32_si128(Log2(H * V) - (map.field ? 1 : 0));
+    const int groups = map.width / kRgb32GroupPixels;
+    for (int y = 0; y < map.rows; ++y) {
+        const BYTE* lines[V];
+        for (int l = 0; l < map.blockRows.count; ++l)
+            lines[l] = map.BlockRow(y, l, V);
+        BYTE* out = map.OutRow(y);
+        for (int g = 0; g < groups; ++g) {
+            const int offset = kRgb32SourceBytes * H * kRgb32GroupPixels * g;
+            Writer::StoreLanes(out + Writer::kBytesPerPixel * kRgb32GroupPixels * g,
+                               GroupMeans<Tier, H, V>(lines, map.blockRows.count, offset, shift));
+        }
+    }
+    FinishColumns(map, groups * kRgb32GroupPixels, Rgb24ScalarColumns<Writer, H, V, kRgb32SourceBytes>());
+}
+
+template <class Tier, class Writer, int H, int V>
+KERNEL_INLINE void Rgb32SourceGroups(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch,
+                                     int fieldDivisor)
+{
+    if (!IsEmptyFrame(width, height))
+        Rgb32Groups128<Tier, Writer, H, V>(
+            MapRgb32Blocks<Writer, H, V>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor));
+}
+
+// The 4 pixels' B, G, R bytes in bytes 0-11, by masks and shifts.
+KERNEL_INLINE __m128i PackRgb24Lanes(Sse2Tier, __m128i pixels)
+{
+    const __m128i even = _mm_and_si128(pixels, _mm_set_epi32(0, 0x00ffffff, 0, 0x00ffffff));
+    const __m128i odd = _mm_and_si128(pixels, _mm_set_epi32(0x00ffffff, 0, 0x00ffffff, 0));
+    const __m128i pairs = _mm_or_si128(even, _mm_srli_epi64(odd, 8));
+    return _mm_or_si128(_mm_move_epi64(pairs), _mm_slli_si128(_mm_srli_si128(pairs, 8), 6));
+}
+
+#ifdef __SSSE3__
+// The same by one pshufb.
+KERNEL_INLINE __m128i PackRgb24Lanes(Ssse3Tier, __m128i pixels)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    return _mm_shuffle_epi8(pixels, order);
+}
+#endif
+
+template <class Tier>
+struct Rgb24PixelsFromLanes : Rgb24Pixels {
+    static KERNEL_INLINE void StoreLanes(BYTE* out, __m128i pixels)
+    {
+        const __m128i packed = PackRgb24Lanes(Tier(), pixels);
+        StoreLow64(out, packed);
+        const uint32_t last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
+        std::memcpy(out + 8, &last, 4);
+    }
+};
+
+struct Rgb32PixelsFromLanes : Rgb32Pixels {
+    static KERNEL_INLINE void StoreLanes(BYTE* out, __m128i pixels)
+    {
+        UnalignedStores::Store(out, ClearFourthBytes(pixels));
+    }
+};
+
+struct Rgb565PixelsFromLanes : Rgb565Pixels {
+    static KERNEL_INLINE void StoreLanes(BYTE* out, __m128i pixels)
+    {
+        // Each word sign-extended so that the signed pack keeps it.
+        const __m128i words = _mm_srai_epi32(_mm_slli_epi32(PackRgb565(pixels), 16), 16);
+        StoreLow64(out, _mm_packs_epi32(words, words));
+    }
+};
+
+// Field mode copies line 0 of each pair whole, X included.
+template <class Tier>
+KERNEL_INLINE void Rgb32ToRgb32HalfV(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+{
+    if (IsEmptyFrame(width, height))
+        return;
+    const BlockMap map = MapRgb32Blocks<Rgb32Pixels, 1, 2>(src, srcPitch, dst, width, height, dstPitch, 2);
+    if (map.field)
+        CopyRows<2>(map);
+    else
+        Rgb32Groups128<Tier, Rgb32PixelsFromLanes, 1, 2>(map);
+}
+
+} // namespace
+
+#define RGB32_SOURCE_128_KERNEL_(modeName, h, v, fieldDivisor, family, writer, tier, suffix) \
+    SCALE_KERNEL(family##_##modeName##suffix)                                                \
+    {                                                                                        \
+        Rgb32SourceGroups<tier, writer, h, v>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor); \
+    }
+
+// The RGB24-destination kernels of one tier.
+#define RGB32_TO_RGB24_128_TIER(tier, suffix) \
+    RGB32_SOURCE_CONVERSIONS(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb24, Rgb24PixelsFromLanes<tier>, tier, suffix)
+
+// The RGB32 and RGB565-destination kernels of one tier; SCALE_1X1 of RGB32 stays a row copy.
+#define RGB32_TO_RGB32_AND_RGB565_128_TIER(tier, suffix)                                                   \
+    RGB32_SOURCE_AVERAGES(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb32, Rgb32PixelsFromLanes, tier, suffix)      \
+    SCALE_KERNEL(Rgb32ToRgb32_HalfV##suffix) { Rgb32ToRgb32HalfV<tier>(src, srcPitch, dst, width, height, dstPitch); } \
+    RGB32_SOURCE_CONVERSIONS(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix)
+
+#endif

@@ -1,0 +1,4 @@
+#include "kernels/rgb/Rgb32Source128.h"
+
+RGB32_TO_RGB24_128_TIER(Sse2Tier, _SSE2)
+RGB32_TO_RGB32_AND_RGB565_128_TIER(Sse2Tier, _SSE2)
