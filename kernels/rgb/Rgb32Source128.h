@@ -35,13 +35,10 @@ KERNEL_INLINE __m128i PixelPair(const BYTE* p, int j)
 }
 
 // Adds one line of a group: for H = 1 its pixels 0-1 to sums[0] and 2-3 to sums[1], else the
-// H pixels of destination pixel k, two at a time, to sums[k].
+// H pixels of destination pixel k, two at a time, to sums[k] (each sum split over the halves).
 template <class Tier, int H>
-KERNEL_INLINE void AddLine(__m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
+KERNEL_INLINE void AddLineSums(Sse2Tier, __m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
 {
-    for (int off = 0; off < kRgb32LoadBytes * H; off += kCacheLineBytes)
-        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p + off) + kRgb32PrefetchAhead),
-                     _MM_HINT_T0);
     if (H == 1) {
         sums[0] = _mm_add_epi16(sums[0], PixelPair<Tier>(p, 0));
         sums[1] = _mm_add_epi16(sums[1], PixelPair<Tier>(p, 1));
@@ -52,6 +49,54 @@ KERNEL_INLINE void AddLine(__m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
             sums[k] = _mm_add_epi16(sums[k], PixelPair<Tier>(p, H / 2 * k + j));
 }
 
+// Whether AddLineSums leaves each destination pixel's sum split over the halves of sums[k].
+constexpr bool SplitsSums(Sse2Tier, int h)
+{
+    return h >= 2;
+}
+
+#ifdef __SSSE3__
+// The sums of pixels 0 + 1 and 2 + 3 in 16-bit lanes, by pshufb and pmaddubsw.
+KERNEL_INLINE __m128i NeighbourSums(__m128i four)
+{
+    const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    return _mm_maddubs_epi16(_mm_shuffle_epi8(four, order), _mm_set1_epi8(1));
+}
+
+// As the SSE2 one with neighbours added first: for H = 2 pixels 0-1 go whole to sums[0],
+// 2-3 to sums[1]; from H = 4 on destination pixel k to the halves of sums[k].
+template <class Tier, int H>
+KERNEL_INLINE void AddLineSums(Ssse3Tier, __m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
+{
+    if (H == 1) {
+        AddLineSums<Tier, H>(Sse2Tier(), sums, p);
+    } else if (H == 2) {
+        sums[0] = _mm_add_epi16(sums[0], NeighbourSums(Tier::LoadUnaligned(p)));
+        sums[1] = _mm_add_epi16(sums[1], NeighbourSums(Tier::LoadUnaligned(p + kRgb32LoadBytes)));
+    } else {
+        for (int k = 0; k < kRgb32GroupPixels; ++k)
+            for (int j = 0; j < H / 4; ++j) {
+                const __m128i four = Tier::LoadUnaligned(p + kRgb32LoadBytes * (H / 4 * k + j));
+                sums[k] = _mm_add_epi16(sums[k], NeighbourSums(four));
+            }
+    }
+}
+
+constexpr bool SplitsSums(Ssse3Tier, int h)
+{
+    return h >= 4;
+}
+#endif
+
+template <class Tier, int H>
+KERNEL_INLINE void AddLine(__m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
+{
+    for (int off = 0; off < kRgb32LoadBytes * H; off += kCacheLineBytes)
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p + off) + kRgb32PrefetchAhead),
+                     _MM_HINT_T0);
+    AddLineSums<Tier, H>(Tier(), sums, p);
+}
+
 // The two halves of a and of b added: (a.low + a.high, b.low + b.high).
 KERNEL_INLINE __m128i AddHalves(__m128i a, __m128i b)
 {
@@ -59,10 +104,10 @@ KERNEL_INLINE __m128i AddHalves(__m128i a, __m128i b)
 }
 
 // The 4 pixels of a group: the sums shifted and packed to bytes.
-template <int H>
+template <bool Split>
 KERNEL_INLINE __m128i PackMeans(const __m128i (&sums)[kRgb32GroupPixels], __m128i shift)
 {
-    if (H == 1)
+    if (!Split)
         return _mm_packus_epi16(_mm_srl_epi16(sums[0], shift), _mm_srl_epi16(sums[1], shift));
     return _mm_packus_epi16(_mm_srl_epi16(AddHalves(sums[0], sums[1]), shift),
                             _mm_srl_epi16(AddHalves(sums[2], sums[3]), shift));
@@ -77,7 +122,7 @@ KERNEL_INLINE __m128i GroupMeans(const BYTE* const* lines, int lineCount, int of
     __m128i sums[kRgb32GroupPixels] = {zero, zero, zero, zero};
     for (int l = 0; l < lineCount; ++l)
         AddLine<Tier, H>(sums, lines[l] + offset);
-    return PackMeans<H>(sums, shift);
+    return PackMeans<SplitsSums(Tier(), H)>(sums, shift);
 }
 
 // Box average of the map's H x V blocks: whole groups here, then the columns left.
@@ -179,10 +224,16 @@ KERNEL_INLINE void Rgb32ToRgb32HalfV(const BYTE* src, int srcPitch, BYTE* dst, i
 #define RGB32_TO_RGB24_128_TIER(tier, suffix) \
     RGB32_SOURCE_CONVERSIONS(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb24, Rgb24PixelsFromLanes<tier>, tier, suffix)
 
-// The RGB32 and RGB565-destination kernels of one tier; SCALE_1X1 of RGB32 stays a row copy.
-#define RGB32_TO_RGB32_AND_RGB565_128_TIER(tier, suffix)                                                   \
-    RGB32_SOURCE_AVERAGES(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb32, Rgb32PixelsFromLanes, tier, suffix)      \
+// The box averages of the RGB32 and RGB565 destinations in one tier.
+#define RGB32_TO_RGB32_AND_RGB565_128_AVERAGES(tier, suffix)                                         \
+    RGB32_SOURCE_AVERAGES(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb32, Rgb32PixelsFromLanes, tier, suffix) \
+    RGB32_SOURCE_AVERAGES(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix)
+
+// Those with the one-column modes, as in the SSE2 tier; SCALE_1X1 of RGB32 stays a row copy.
+#define RGB32_TO_RGB32_AND_RGB565_128_TIER(tier, suffix)                                                          \
+    RGB32_TO_RGB32_AND_RGB565_128_AVERAGES(tier, suffix)                                                         \
     SCALE_KERNEL(Rgb32ToRgb32_HalfV##suffix) { Rgb32ToRgb32HalfV<tier>(src, srcPitch, dst, width, height, dstPitch); } \
-    RGB32_SOURCE_CONVERSIONS(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix)
+    RGB32_SOURCE_128_KERNEL_(1x1, 1, 1, NO_FIELD_RULE, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix)         \
+    RGB32_SOURCE_128_KERNEL_(HalfV, 1, 2, 2, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix)
 
 #endif

@@ -1,6 +1,6 @@
 // RGB32-source cells: scalar kernels of FILTER_AVERAGE at modes 0-7 in every tier; the SSE2
 // tier adds 128-bit kernels of the same bytes (the RGB32 row copy excepted), the SSSE3 tier
-// RGB24 ones packed by pshufb.
+// its box averages by pmaddubsw and every RGB24 kernel packed by pshufb.
 #include "kernels/rgb/Rgb32Source.h"
 
 namespace {
@@ -19,6 +19,8 @@ const KernelEntry kSse2[] = {
 
 const KernelEntry kSsse3[] = {
     MODE_CELLS(KERNEL_MODES_0_TO_7, FILTER_AVERAGE, PF_RGB32, PF_RGB24, Rgb32ToRgb24, _SSSE3)
+    MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_RGB32, PF_RGB32, Rgb32ToRgb32, _SSSE3)
+    MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_RGB32, PF_RGB565, Rgb32ToRgb565, _SSSE3)
 };
 
 } // namespace

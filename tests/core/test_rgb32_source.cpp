@@ -54,11 +54,13 @@ const KernelCaseTable kToRgb565("Rgb32ToRgb565", kRgb32Source, &kPackRgb565, {
     AVERAGE_CASES(Rgb32ToRgb565),
     CONVERSION_CASES(Rgb32ToRgb565, _SSE2, 4),
     SIMD_AVERAGE_CASES(Rgb32ToRgb565, _SSE2),
+    SIMD_AVERAGE_CASES(Rgb32ToRgb565, _SSSE3),
 });
 
 const KernelCaseTable kToRgb32("Rgb32ToRgb32", kRgb32Source, &kPackRgb32, {
     AVERAGE_CASES(Rgb32ToRgb32),
     SIMD_AVERAGE_CASES(Rgb32ToRgb32, _SSE2),
+    SIMD_AVERAGE_CASES(Rgb32ToRgb32, _SSSE3),
 });
 
 // The row copies keep X: the 1x1 kernel always, the SCALE_HALF_V one in field mode (line 0
