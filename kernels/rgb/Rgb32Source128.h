@@ -3,7 +3,9 @@
 // and shifted as the scalar walk shifts; the columns after the last group by the scalar
 // formula under the same field decision. A destination `Writer` adds to the scalar one
 //   static void StoreLanes(BYTE* out, __m128i pixels);
-// which stores 4 pixels given as B, G, R and a byte to ignore in each 32-bit lane.
+//   static void StoreWide(BYTE* out, const __m128i (&pixels)[4]);
+// which store 4 pixels given as B, G, R and a byte to ignore in each 32-bit lane, and 4 such
+// groups of 4.
 #ifndef NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
 #define NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
 
@@ -20,6 +22,8 @@
 namespace {
 
 const int kRgb32GroupPixels = 4;
+// Groups stored together by StoreWide.
+const int kRgb32WideGroups = 4;
 const int kRgb32LoadBytes = 16;
 const int kCacheLineBytes = 64;
 // Several lines are read side by side: the hardware prefetcher alone falls behind.
@@ -125,22 +129,31 @@ KERNEL_INLINE __m128i GroupMeans(const BYTE* const* lines, int lineCount, int of
     return PackMeans<SplitsSums(Tier(), H)>(sums, shift);
 }
 
-// Box average of the map's H x V blocks: whole groups here, then the columns left.
+// Box average of the map's H x V blocks: wide groups, the groups left, then the columns left.
 template <class Tier, class Writer, int H, int V>
 KERNEL_INLINE void Rgb32Groups128(const BlockMap& map)
 {
     const __m128i shift = _mm_cvtsi32_si128(Log2(H * V) - (map.field ? 1 : 0));
     const int groups = map.width / kRgb32GroupPixels;
+    const int wideGroups = groups / kRgb32WideGroups;
+    const int sourceGroupBytes = kRgb32SourceBytes * H * kRgb32GroupPixels;
+    const int outGroupBytes = Writer::kBytesPerPixel * kRgb32GroupPixels;
     for (int y = 0; y < map.rows; ++y) {
         const BYTE* lines[V];
         for (int l = 0; l < map.blockRows.count; ++l)
             lines[l] = map.BlockRow(y, l, V);
         BYTE* out = map.OutRow(y);
-        for (int g = 0; g < groups; ++g) {
-            const int offset = kRgb32SourceBytes * H * kRgb32GroupPixels * g;
-            Writer::StoreLanes(out + Writer::kBytesPerPixel * kRgb32GroupPixels * g,
-                               GroupMeans<Tier, H, V>(lines, map.blockRows.count, offset, shift));
+        for (int w = 0; w < wideGroups; ++w) {
+            __m128i pixels[kRgb32WideGroups];
+            for (int i = 0; i < kRgb32WideGroups; ++i) {
+                const int offset = sourceGroupBytes * (kRgb32WideGroups * w + i);
+                pixels[i] = GroupMeans<Tier, H, V>(lines, map.blockRows.count, offset, shift);
+            }
+            Writer::StoreWide(out + outGroupBytes * kRgb32WideGroups * w, pixels);
         }
+        for (int g = kRgb32WideGroups * wideGroups; g < groups; ++g)
+            Writer::StoreLanes(out + outGroupBytes * g,
+                               GroupMeans<Tier, H, V>(lines, map.blockRows.count, sourceGroupBytes * g, shift));
     }
     FinishColumns(map, groups * kRgb32GroupPixels, Rgb24ScalarColumns<Writer, H, V, kRgb32SourceBytes>());
 }
@@ -181,6 +194,18 @@ struct Rgb24PixelsFromLanes : Rgb24Pixels {
         const uint32_t last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
         std::memcpy(out + 8, &last, 4);
     }
+
+    // The 48 bytes in three stores.
+    static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
+    {
+        const __m128i a = PackRgb24Lanes(Tier(), pixels[0]);
+        const __m128i b = PackRgb24Lanes(Tier(), pixels[1]);
+        const __m128i c = PackRgb24Lanes(Tier(), pixels[2]);
+        const __m128i d = PackRgb24Lanes(Tier(), pixels[3]);
+        UnalignedStores::Store(out, _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        UnalignedStores::Store(out + 16, _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        UnalignedStores::Store(out + 32, _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+    }
 };
 
 struct Rgb32PixelsFromLanes : Rgb32Pixels {
@@ -188,14 +213,31 @@ struct Rgb32PixelsFromLanes : Rgb32Pixels {
     {
         UnalignedStores::Store(out, ClearFourthBytes(pixels));
     }
+
+    static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
+    {
+        for (int i = 0; i < kRgb32WideGroups; ++i)
+            StoreLanes(out + 16 * i, pixels[i]);
+    }
 };
 
 struct Rgb565PixelsFromLanes : Rgb565Pixels {
+    // Each word sign-extended so that the signed pack keeps it.
+    static KERNEL_INLINE __m128i Words(__m128i pixels)
+    {
+        return _mm_srai_epi32(_mm_slli_epi32(PackRgb565(pixels), 16), 16);
+    }
+
     static KERNEL_INLINE void StoreLanes(BYTE* out, __m128i pixels)
     {
-        // Each word sign-extended so that the signed pack keeps it.
-        const __m128i words = _mm_srai_epi32(_mm_slli_epi32(PackRgb565(pixels), 16), 16);
+        const __m128i words = Words(pixels);
         StoreLow64(out, _mm_packs_epi32(words, words));
+    }
+
+    static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
+    {
+        UnalignedStores::Store(out, _mm_packs_epi32(Words(pixels[0]), Words(pixels[1])));
+        UnalignedStores::Store(out + 16, _mm_packs_epi32(Words(pixels[2]), Words(pixels[3])));
     }
 };
 

@@ -26,14 +26,14 @@ namespace {
     KERNEL_CASE(family##_Eighth, 8, 8, SUM_AND_SHIFT, 8, 0, nullptr),        \
     KERNEL_CASE(family##_EighthHQuarterV, 8, 4, SUM_AND_SHIFT, 4, 0, nullptr)
 
-// The same in a 128-bit tier: groups of 4 pixels, the columns after them inline.
+// The same in a 128-bit tier: groups of 16 pixels, then of 4, the columns after them inline.
 #define SIMD_AVERAGE_CASES(family, suffix)                                                \
-    KERNEL_CASE(family##_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 4, nullptr),               \
-    KERNEL_CASE(family##_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 4, nullptr),            \
-    KERNEL_CASE(family##_HalfH##suffix, 2, 1, SUM_AND_SHIFT, 0, 4, nullptr),              \
-    KERNEL_CASE(family##_QuarterHHalfV##suffix, 4, 2, SUM_AND_SHIFT, 4, 4, nullptr),      \
-    KERNEL_CASE(family##_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 4, nullptr),             \
-    KERNEL_CASE(family##_EighthHQuarterV##suffix, 8, 4, SUM_AND_SHIFT, 4, 4, nullptr)
+    KERNEL_CASE(family##_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 16, nullptr),               \
+    KERNEL_CASE(family##_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 16, nullptr),            \
+    KERNEL_CASE(family##_HalfH##suffix, 2, 1, SUM_AND_SHIFT, 0, 16, nullptr),              \
+    KERNEL_CASE(family##_QuarterHHalfV##suffix, 4, 2, SUM_AND_SHIFT, 4, 16, nullptr),      \
+    KERNEL_CASE(family##_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 16, nullptr),             \
+    KERNEL_CASE(family##_EighthHQuarterV##suffix, 8, 4, SUM_AND_SHIFT, 4, 16, nullptr)
 
 // Every mode of the RGB24 and RGB565 destinations, scalar (group 0) or in a 128-bit tier.
 #define CONVERSION_CASES(family, suffix, group)                                            \
@@ -43,16 +43,16 @@ namespace {
 const KernelCaseTable kToRgb24("Rgb32ToRgb24", kRgb32Source, &kPackRgb24, {
     CONVERSION_CASES(Rgb32ToRgb24, , 0),
     AVERAGE_CASES(Rgb32ToRgb24),
-    CONVERSION_CASES(Rgb32ToRgb24, _SSE2, 4),
+    CONVERSION_CASES(Rgb32ToRgb24, _SSE2, 16),
     SIMD_AVERAGE_CASES(Rgb32ToRgb24, _SSE2),
-    CONVERSION_CASES(Rgb32ToRgb24, _SSSE3, 4),
+    CONVERSION_CASES(Rgb32ToRgb24, _SSSE3, 16),
     SIMD_AVERAGE_CASES(Rgb32ToRgb24, _SSSE3),
 });
 
 const KernelCaseTable kToRgb565("Rgb32ToRgb565", kRgb32Source, &kPackRgb565, {
     CONVERSION_CASES(Rgb32ToRgb565, , 0),
     AVERAGE_CASES(Rgb32ToRgb565),
-    CONVERSION_CASES(Rgb32ToRgb565, _SSE2, 4),
+    CONVERSION_CASES(Rgb32ToRgb565, _SSE2, 16),
     SIMD_AVERAGE_CASES(Rgb32ToRgb565, _SSE2),
     SIMD_AVERAGE_CASES(Rgb32ToRgb565, _SSSE3),
 });
@@ -85,7 +85,7 @@ const SourceScheme kRgb32CopySource = {4, &PackedFrameBytes, &ModelRgb32Copies};
 const KernelCaseTable kRgb32Copies("Rgb32ToRgb32 row copies", kRgb32CopySource, 4, {
     KERNEL_CASE(Rgb32ToRgb32_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
     KERNEL_CASE(Rgb32ToRgb32_HalfV, 1, 2, SUM_AND_SHIFT, 2, 0, nullptr),
-    KERNEL_CASE(Rgb32ToRgb32_HalfV_SSE2, 1, 2, SUM_AND_SHIFT, 2, 4, nullptr),
+    KERNEL_CASE(Rgb32ToRgb32_HalfV_SSE2, 1, 2, SUM_AND_SHIFT, 2, 16, nullptr),
 });
 
 const KernelCaseTable* const kTables[] = {&kToRgb24, &kToRgb565, &kToRgb32, &kRgb32Copies};
@@ -125,7 +125,8 @@ TEST(Rgb32Source, TierKernelsWriteTheScalarKernelsBytes)
             for (const Placement& placement : kPlacements)
                 for (int width = 1; width <= 2 * k.group + 1; ++width)
                     for (int height : heights) {
-                        if (std::abs(height) > 4 && width % k.group != 1)
+                        // The tall frames at one group of 4 and one wide group and one of 4, + 1.
+                        if (std::abs(height) > 4 && width != 5 && width != 21)
                             continue;
                         const KernelRun run(*table, k, width, height, placement);
                         ASSERT_EQ(FirstDifference(run.Run(scalar), run.Run()), "") << run.Describe();
