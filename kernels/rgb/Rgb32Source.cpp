@@ -14,10 +14,10 @@ void Average(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, in
 
 } // namespace
 
-#define RGB32_SOURCE_AVERAGE_KERNEL_(modeName, h, v, fieldDivisor, family, writer) \
-    SCALE_KERNEL(family##_##modeName)                                                         \
-    {                                                                                         \
-        Average<writer, h, v>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor);     \
+#define RGB32_SOURCE_AVERAGE_KERNEL_(modeName, h, v, fieldDivisor, family, writer)        \
+    SCALE_KERNEL(family##_##modeName)                                                     \
+    {                                                                                     \
+        Average<writer, h, v>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor); \
     }
 
 RGB32_SOURCE_CONVERSIONS(RGB32_SOURCE_AVERAGE_KERNEL_, Rgb32ToRgb24, Rgb24Pixels)
@@ -30,14 +30,8 @@ SCALE_KERNEL(Rgb32ToRgb32_1x1)
         CopyRows<1>(MapRgb32Blocks<Rgb32Pixels, 1, 1>(src, srcPitch, dst, width, height, dstPitch, NO_FIELD_RULE));
 }
 
-// In field mode line 0 of each pair is copied whole, X included.
 SCALE_KERNEL(Rgb32ToRgb32_HalfV)
 {
-    if (IsEmptyFrame(width, height))
-        return;
-    const BlockMap map = MapRgb32Blocks<Rgb32Pixels, 1, 2>(src, srcPitch, dst, width, height, dstPitch, 2);
-    if (map.field)
-        CopyRows<2>(map);
-    else
-        Rgb24BoxAverage<Rgb32Pixels, 1, 2, kRgb32SourceBytes>(map);
+    Rgb32ToRgb32HalfV(src, srcPitch, dst, width, height, dstPitch,
+                      Rgb24ScalarColumns<Rgb32Pixels, 1, 2, kRgb32SourceBytes>());
 }

@@ -15,9 +15,9 @@
     X(EighthHQuarterV, 8, 4, 4, __VA_ARGS__)
 
 // The same with the SCALE_1X1 and SCALE_HALF_V averages of the RGB24 and RGB565 destinations.
-#define RGB32_SOURCE_CONVERSIONS(X, ...)            \
-    X(1x1, 1, 1, NO_FIELD_RULE, __VA_ARGS__)        \
-    X(HalfV, 1, 2, 2, __VA_ARGS__)                  \
+#define RGB32_SOURCE_CONVERSIONS(X, ...)     \
+    X(1x1, 1, 1, NO_FIELD_RULE, __VA_ARGS__) \
+    X(HalfV, 1, 2, 2, __VA_ARGS__)           \
     RGB32_SOURCE_AVERAGES(X, __VA_ARGS__)
 
 DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Rgb32ToRgb24, )

@@ -241,24 +241,16 @@ struct Rgb565PixelsFromLanes : Rgb565Pixels {
     }
 };
 
-// Field mode copies line 0 of each pair whole, X included.
-template <class Tier>
-KERNEL_INLINE void Rgb32ToRgb32HalfV(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
-{
-    if (IsEmptyFrame(width, height))
-        return;
-    const BlockMap map = MapRgb32Blocks<Rgb32Pixels, 1, 2>(src, srcPitch, dst, width, height, dstPitch, 2);
-    if (map.field)
-        CopyRows<2>(map);
-    else
-        Rgb32Groups128<Tier, Rgb32PixelsFromLanes, 1, 2>(map);
-}
+template <class Tier, class Writer, int H, int V>
+struct Rgb32GroupColumns {
+    void operator()(const BlockMap& map) const { Rgb32Groups128<Tier, Writer, H, V>(map); }
+};
 
 } // namespace
 
-#define RGB32_SOURCE_128_KERNEL_(modeName, h, v, fieldDivisor, family, writer, tier, suffix) \
-    SCALE_KERNEL(family##_##modeName##suffix)                                                \
-    {                                                                                        \
+#define RGB32_SOURCE_128_KERNEL_(modeName, h, v, fieldDivisor, family, writer, tier, suffix)              \
+    SCALE_KERNEL(family##_##modeName##suffix)                                                             \
+    {                                                                                                     \
         Rgb32SourceGroups<tier, writer, h, v>(src, srcPitch, dst, width, height, dstPitch, fieldDivisor); \
     }
 
@@ -267,15 +259,19 @@ KERNEL_INLINE void Rgb32ToRgb32HalfV(const BYTE* src, int srcPitch, BYTE* dst, i
     RGB32_SOURCE_CONVERSIONS(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb24, Rgb24PixelsFromLanes<tier>, tier, suffix)
 
 // The box averages of the RGB32 and RGB565 destinations in one tier.
-#define RGB32_TO_RGB32_AND_RGB565_128_AVERAGES(tier, suffix)                                         \
+#define RGB32_TO_RGB32_AND_RGB565_128_AVERAGES(tier, suffix)                                          \
     RGB32_SOURCE_AVERAGES(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb32, Rgb32PixelsFromLanes, tier, suffix) \
     RGB32_SOURCE_AVERAGES(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix)
 
 // Those with the one-column modes, as in the SSE2 tier; SCALE_1X1 of RGB32 stays a row copy.
-#define RGB32_TO_RGB32_AND_RGB565_128_TIER(tier, suffix)                                                          \
-    RGB32_TO_RGB32_AND_RGB565_128_AVERAGES(tier, suffix)                                                         \
-    SCALE_KERNEL(Rgb32ToRgb32_HalfV##suffix) { Rgb32ToRgb32HalfV<tier>(src, srcPitch, dst, width, height, dstPitch); } \
-    RGB32_SOURCE_128_KERNEL_(1x1, 1, 1, NO_FIELD_RULE, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix)         \
+#define RGB32_TO_RGB32_AND_RGB565_128_TIER(tier, suffix)                                                   \
+    RGB32_TO_RGB32_AND_RGB565_128_AVERAGES(tier, suffix)                                                   \
+    SCALE_KERNEL(Rgb32ToRgb32_HalfV##suffix)                                                               \
+    {                                                                                                      \
+        Rgb32ToRgb32HalfV(src, srcPitch, dst, width, height, dstPitch,                                     \
+                          Rgb32GroupColumns<tier, Rgb32PixelsFromLanes, 1, 2>());                          \
+    }                                                                                                      \
+    RGB32_SOURCE_128_KERNEL_(1x1, 1, 1, NO_FIELD_RULE, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix) \
     RGB32_SOURCE_128_KERNEL_(HalfV, 1, 2, 2, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix)
 
 #endif

@@ -28,6 +28,21 @@ void CopyRows(const BlockMap& map)
         std::memcpy(map.OutRow(y), SourceRow(map.walk, V * y), static_cast<size_t>(kRgb32SourceBytes) * map.width);
 }
 
+// SCALE_HALF_V into RGB32: in field mode line 0 of each pair copied whole, X included, else
+// average(map).
+template <class Average>
+KERNEL_INLINE void Rgb32ToRgb32HalfV(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch,
+                                     Average average)
+{
+    if (IsEmptyFrame(width, height))
+        return;
+    const BlockMap map = MapRgb32Blocks<Rgb32Pixels, 1, 2>(src, srcPitch, dst, width, height, dstPitch, 2);
+    if (map.field)
+        CopyRows<2>(map);
+    else
+        average(map);
+}
+
 } // namespace
 
 #endif

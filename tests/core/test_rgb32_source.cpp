@@ -27,17 +27,17 @@ namespace {
     KERNEL_CASE(family##_EighthHQuarterV, 8, 4, SUM_AND_SHIFT, 4, 0, nullptr)
 
 // The same in a 128-bit tier: groups of 16 pixels, then of 4, the columns after them inline.
-#define SIMD_AVERAGE_CASES(family, suffix)                                                \
-    KERNEL_CASE(family##_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 16, nullptr),               \
-    KERNEL_CASE(family##_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 16, nullptr),            \
-    KERNEL_CASE(family##_HalfH##suffix, 2, 1, SUM_AND_SHIFT, 0, 16, nullptr),              \
-    KERNEL_CASE(family##_QuarterHHalfV##suffix, 4, 2, SUM_AND_SHIFT, 4, 16, nullptr),      \
-    KERNEL_CASE(family##_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 16, nullptr),             \
+#define SIMD_AVERAGE_CASES(family, suffix)                                            \
+    KERNEL_CASE(family##_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 16, nullptr),          \
+    KERNEL_CASE(family##_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 16, nullptr),       \
+    KERNEL_CASE(family##_HalfH##suffix, 2, 1, SUM_AND_SHIFT, 0, 16, nullptr),         \
+    KERNEL_CASE(family##_QuarterHHalfV##suffix, 4, 2, SUM_AND_SHIFT, 4, 16, nullptr), \
+    KERNEL_CASE(family##_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 16, nullptr),        \
     KERNEL_CASE(family##_EighthHQuarterV##suffix, 8, 4, SUM_AND_SHIFT, 4, 16, nullptr)
 
 // Every mode of the RGB24 and RGB565 destinations, scalar (group 0) or in a 128-bit tier.
-#define CONVERSION_CASES(family, suffix, group)                                            \
-    KERNEL_CASE(family##_1x1##suffix, 1, 1, POINT_SAMPLE, 0, group, nullptr),               \
+#define CONVERSION_CASES(family, suffix, group)                               \
+    KERNEL_CASE(family##_1x1##suffix, 1, 1, POINT_SAMPLE, 0, group, nullptr), \
     KERNEL_CASE(family##_HalfV##suffix, 1, 2, SUM_AND_SHIFT, 2, group, nullptr)
 
 const KernelCaseTable kToRgb24("Rgb32ToRgb24", kRgb32Source, &kPackRgb24, {
