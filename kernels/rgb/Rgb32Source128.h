@@ -1,7 +1,8 @@
 // The RGB32-source kernels of one 128-bit tier: groups of 4 destination pixels, each channel
 // summed in 16-bit lanes over the block's lines read and H pixels (X summed, then dropped)
-// and shifted as the scalar walk shifts; the columns after the last group by the scalar
-// formula under the same field decision. A destination `Writer` adds to the scalar one
+// and shifted as the scalar walk shifts (one-column blocks: the line itself or the truncated
+// mean of two); the columns after the last group by the scalar formula under the same field
+// decision. A destination `Writer` adds to the scalar one
 //   static void StoreLanes(BYTE* out, __m128i pixels);
 //   static void StoreWide(BYTE* out, const __m128i (&pixels)[4]);
 // which store 4 pixels given as B, G, R and a byte to ignore in each 32-bit lane, and 4 such
@@ -38,16 +39,11 @@ KERNEL_INLINE __m128i PixelPair(const BYTE* p, int j)
     return j % 2 ? _mm_unpackhi_epi8(four, zero) : _mm_unpacklo_epi8(four, zero);
 }
 
-// Adds one line of a group: for H = 1 its pixels 0-1 to sums[0] and 2-3 to sums[1], else the
-// H pixels of destination pixel k, two at a time, to sums[k] (each sum split over the halves).
+// Adds one line of a group, H >= 2: the H pixels of destination pixel k, two at a time, to
+// sums[k] (each sum split over the halves).
 template <class Tier, int H>
 KERNEL_INLINE void AddLineSums(Sse2Tier, __m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
 {
-    if (H == 1) {
-        sums[0] = _mm_add_epi16(sums[0], PixelPair<Tier>(p, 0));
-        sums[1] = _mm_add_epi16(sums[1], PixelPair<Tier>(p, 1));
-        return;
-    }
     for (int k = 0; k < kRgb32GroupPixels; ++k)
         for (int j = 0; j < H / 2; ++j)
             sums[k] = _mm_add_epi16(sums[k], PixelPair<Tier>(p, H / 2 * k + j));
@@ -72,9 +68,7 @@ KERNEL_INLINE __m128i NeighbourSums(__m128i four)
 template <class Tier, int H>
 KERNEL_INLINE void AddLineSums(Ssse3Tier, __m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
 {
-    if (H == 1) {
-        AddLineSums<Tier, H>(Sse2Tier(), sums, p);
-    } else if (H == 2) {
+    if (H == 2) {
         sums[0] = _mm_add_epi16(sums[0], NeighbourSums(Tier::LoadUnaligned(p)));
         sums[1] = _mm_add_epi16(sums[1], NeighbourSums(Tier::LoadUnaligned(p + kRgb32LoadBytes)));
     } else {
@@ -117,16 +111,26 @@ KERNEL_INLINE __m128i PackMeans(const __m128i (&sums)[kRgb32GroupPixels], __m128
                             _mm_srl_epi16(AddHalves(sums[2], sums[3]), shift));
 }
 
+// (a + b) >> 1 in each byte: the rounded mean less the bit the rounding added.
+KERNEL_INLINE __m128i TruncatedMeans(__m128i a, __m128i b)
+{
+    const __m128i roundingBits = _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1));
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), roundingBits);
+}
+
 template <class Tier, int H, int V>
 KERNEL_INLINE __m128i GroupMeans(const BYTE* const* lines, int lineCount, int offset, __m128i shift)
 {
-    if (H * V == 1)
-        return Tier::LoadUnaligned(lines[0] + offset);
-    const __m128i zero = _mm_setzero_si128();
-    __m128i sums[kRgb32GroupPixels] = {zero, zero, zero, zero};
-    for (int l = 0; l < lineCount; ++l)
-        AddLine<Tier, H>(sums, lines[l] + offset);
-    return PackMeans<SplitsSums(Tier(), H)>(sums, shift);
+    if constexpr (H == 1) {
+        const __m128i first = Tier::LoadUnaligned(lines[0] + offset);
+        return lineCount == 1 ? first : TruncatedMeans(first, Tier::LoadUnaligned(lines[1] + offset));
+    } else {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i sums[kRgb32GroupPixels] = {zero, zero, zero, zero};
+        for (int l = 0; l < lineCount; ++l)
+            AddLine<Tier, H>(sums, lines[l] + offset);
+        return PackMeans<SplitsSums(Tier(), H)>(sums, shift);
+    }
 }
 
 // Box average of the map's H x V blocks: wide groups, the groups left, then the columns left.
