@@ -78,6 +78,33 @@ std::set<int> ParseModes(const std::string& text)
     return modes;
 }
 
+// Kernels added beyond the map, each in a tier above its cell's map kernel and writing the
+// same bytes as that kernel (their family tests compare the two).
+struct MapAddition {
+    ScaleFilter filter;
+    PixelFormat src;
+    PixelFormat dst;
+    int mode;
+    int tier;
+};
+
+const MapAddition kAdditions[] = {
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB565, SCALE_1X1, CPU_TIER_SSSE3},
+    {FILTER_AVERAGE, PF_RGB24, PF_YUY2, SCALE_1X1, CPU_TIER_SSSE3},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB32, SCALE_1X1, CPU_TIER_SSSE3},
+};
+
+// The modes a tier of a row has a kernel for: the map's and the additions'.
+std::set<int> TierModes(const MapRow& row, int tier)
+{
+    std::set<int> modes = ParseModes(row.tierModes[tier]);
+    for (const MapAddition& a : kAdditions) {
+        if (a.filter == row.filter && a.src == row.src && a.dst == row.dst && a.tier == tier)
+            modes.insert(a.mode);
+    }
+    return modes;
+}
+
 std::string KernelNameFor(const MapRow& row, int mode, int tier)
 {
     std::string name = std::string(row.kernels) + "_" + kModeNames[mode];
@@ -127,7 +154,7 @@ std::string ExpectedKernel(const MapRow& row, int mode, const bool (&tiers)[CPU_
     const bool built = IsBuiltRow(row);
     std::string expected = "NullKernel";
     for (int tier = 0; tier < CPU_TIER_COUNT; ++tier) {
-        if (!tiers[tier] || ParseModes(row.tierModes[tier]).count(mode) == 0)
+        if (!tiers[tier] || TierModes(row, tier).count(mode) == 0)
             continue;
         const std::string name = KernelNameFor(row, mode, tier);
         if (built || IsRegistered(name))
@@ -202,9 +229,23 @@ TEST(KernelMap, EveryRegisteredKernelHasAPlaceInTheMap)
                 ASSERT_NE(row, nullptr) << e.name;
                 // FILTER_DROP at mode 0 holds the scalar kernel of the FILTER_AVERAGE cell beside it.
                 EXPECT_EQ(KernelNameFor(*row, e.mode, tier), e.name);
-                EXPECT_EQ(ParseModes(row->tierModes[tier]).count(e.mode), 1u) << e.name;
+                EXPECT_EQ(TierModes(*row, tier).count(e.mode), 1u) << e.name;
             }
         }
+    }
+}
+
+// An addition replaces a map kernel of a lower tier, never one of its own tier.
+TEST(KernelMap, EachAdditionSitsAboveAMapKernelOfItsCell)
+{
+    for (const MapAddition& a : kAdditions) {
+        const MapRow* row = FindRow(a.filter, a.src, a.dst);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(ParseModes(row->tierModes[a.tier]).count(a.mode), 0u) << row->kernels;
+        bool below = false;
+        for (int tier = 0; tier < a.tier; ++tier)
+            below = below || ParseModes(row->tierModes[tier]).count(a.mode) != 0;
+        EXPECT_TRUE(below) << row->kernels;
     }
 }
 
