@@ -5,7 +5,7 @@
 namespace {
 
 // Each run's blue and green words side by side, and its red words in the low half.
-Channels SpreadChannels(const Rgb24Runs& runs)
+KERNEL_INLINE Channels SpreadChannels(const Rgb24Runs& runs)
 {
     const __m128i firstBlueGreen = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 1, -1, 4, -1, 7, -1, 10, -1);
     const __m128i secondBlueGreen = _mm_setr_epi8(4, -1, 7, -1, 10, -1, 13, -1, 5, -1, 8, -1, 11, -1, 14, -1);
