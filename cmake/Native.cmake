@@ -7,6 +7,7 @@ if(NEMBRILL_BENCH AND NOT NEMBRILL_SANITIZE)
   nembrill_warnings(nembrill_bench)
 endif()
 include(cmake/FilterBench.cmake)
+include(cmake/PeerBench.cmake)
 
 add_test(NAME tier_objects_are_safe_on_any_processor
   COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DTIERS=${NEMBRILL_TIER_ALTERNATIVES}"

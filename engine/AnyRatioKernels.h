@@ -16,6 +16,11 @@ ANY_RATIO_KERNEL(Rgb24ToRgb565_Any);
 // SIMD tables and line buffers.
 ANY_RATIO_KERNEL(Yuy2ToYuy2_Any_MMX);
 
+// Index tables, SSE2 blends; the same bytes as the kernels above.
+ANY_RATIO_KERNEL(Rgb24ToRgb24_Any_SSE2);
+ANY_RATIO_KERNEL(Rgb24ToRgb32_Any_SSE2);
+ANY_RATIO_KERNEL(Rgb24ToRgb565_Any_SSE2);
+
 #undef ANY_RATIO_KERNEL
 
 #endif

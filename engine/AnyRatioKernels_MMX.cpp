@@ -121,11 +121,16 @@ void BlendRows(const CQZ_Scale& engine, const BYTE* a, const BYTE* b, int weight
     line.chroma[end + 1] = line.chroma[end - 1];
 }
 
-__m64 Load32(const void* p)
+int Load32Bits(const void* p)
 {
     int value;
     std::memcpy(&value, p, 4);
-    return _mm_cvtsi32_si64(value);
+    return value;
+}
+
+__m64 Load32(const void* p)
+{
+    return _mm_cvtsi32_si64(Load32Bits(p));
 }
 
 // Two adjacent 32-bit fields of the pair entry: weights of the even and odd luma, or of U and V.
@@ -152,6 +157,35 @@ int ResamplePairMmx(const ResamplePair& e, LineBuffers line)
     return _mm_cvtsi64_si32(_mm_packs_pu16(words, words));
 }
 
+// Y0, Y1, U, V words of one pair: its luma and chroma samples against its four weight pairs.
+__attribute__((target("sse2"))) __m128i ResamplePairWordsSse2(const ResamplePair& e, LineBuffers line)
+{
+    const __m128i luma = _mm_unpacklo_epi32(_mm_cvtsi32_si128(Load32Bits(line.luma + e.evenIndex)),
+                                            _mm_cvtsi32_si128(Load32Bits(line.luma + e.oddIndex)));
+    const __m128i chromaBytes = _mm_cvtsi32_si128(Load32Bits(line.chroma + 2 * (e.evenIndex >> 1)));
+    const __m128i chroma =
+        _mm_shufflelo_epi16(_mm_unpacklo_epi8(chromaBytes, _mm_setzero_si128()), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e.evenLuma));
+    const __m128i rounding = _mm_load_si128(reinterpret_cast<const __m128i*>(g_resampleRounding.dwords));
+    return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi64(luma, chroma), weights), rounding), 8);
+}
+
+// Two pairs at a time, the arithmetic of ResamplePairMmx; returns how many pairs it wrote.
+__attribute__((target("sse2"))) int ResamplePairsSse2(const ResamplePair* table, int pairs, LineBuffers line,
+                                                       BYTE* out)
+{
+    int p = 0;
+    for (; p + 2 <= pairs; p += 2) {
+        const __m128i words = _mm_packs_epi32(ResamplePairWordsSse2(table[p], line),
+                                              ResamplePairWordsSse2(table[p + 1], line));
+        // Y0, Y1, U, V to Y0, U, Y1, V in both halves.
+        const __m128i ordered = _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, _MM_SHUFFLE(3, 1, 2, 0)),
+                                                    _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * p), _mm_packus_epi16(ordered, ordered));
+    }
+    return p;
+}
+
 } // namespace
 
 void Yuy2ToYuy2_Any_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int, int height,
@@ -173,7 +207,7 @@ void Yuy2ToYuy2_Any_MMX(const CQZ_Scale& engine, const BYTE* src, int srcPitch, 
         const BYTE* upper = SourceRow(walk, r);
         BlendRows(engine, upper, blendBelow ? SourceRow(walk, r + 1) : upper, engine.m_simdRowFrac[j], line);
         BYTE* out = dst + outPitch * j;
-        for (int p = 0; p < pairs; ++p) {
+        for (int p = engine.m_hasSSE2 ? ResamplePairsSse2(table, pairs, line, out) : 0; p < pairs; ++p) {
             const int bytes = ResamplePairMmx(table[p], line);
             std::memcpy(out + 4 * p, &bytes, 4);
         }

@@ -3,24 +3,34 @@
 
 namespace {
 
+// The three RGB24 cells of a source row, kernels of one tier.
+#define RGB24_ANY_CELLS(src, tier)                                                  \
+    KERNEL_CELL(FILTER_AVERAGE, src, PF_RGB565, SCALE_ANY, Rgb24ToRgb565_Any##tier), \
+        KERNEL_CELL(FILTER_AVERAGE, src, PF_RGB24, SCALE_ANY, Rgb24ToRgb24_Any##tier), \
+        KERNEL_CELL(FILTER_AVERAGE, src, PF_RGB32, SCALE_ANY, Rgb24ToRgb32_Any##tier)
+
 const KernelEntry kScalar[] = {
-    KERNEL_CELL(FILTER_AVERAGE, PF_RGB555, PF_RGB565, SCALE_ANY, Rgb24ToRgb565_Any),
+    RGB24_ANY_CELLS(PF_RGB555, ),
     KERNEL_CELL(FILTER_AVERAGE, PF_RGB555, PF_YUY2, SCALE_ANY, Yuy2ToYuy2_Any),
-    KERNEL_CELL(FILTER_AVERAGE, PF_RGB555, PF_RGB24, SCALE_ANY, Rgb24ToRgb24_Any),
-    KERNEL_CELL(FILTER_AVERAGE, PF_RGB555, PF_RGB32, SCALE_ANY, Rgb24ToRgb32_Any),
     KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_YUY2, SCALE_ANY, Yuy2ToYuy2_Any),
-    KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB565, SCALE_ANY, Rgb24ToRgb565_Any),
-    KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB24, SCALE_ANY, Rgb24ToRgb24_Any),
-    KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB32, SCALE_ANY, Rgb24ToRgb32_Any),
+    RGB24_ANY_CELLS(PF_RGB24, ),
 };
 
 const KernelEntry kMmx[] = {
     KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_YUY2, SCALE_ANY, Yuy2ToYuy2_Any_MMX),
 };
 
+// The same bytes as the scalar RGB24 kernels, faster.
+const KernelEntry kSse2[] = {
+    RGB24_ANY_CELLS(PF_RGB555, _SSE2),
+    RGB24_ANY_CELLS(PF_RGB24, _SSE2),
+};
+
+#undef RGB24_ANY_CELLS
+
 } // namespace
 
 extern const KernelFamily g_anyRatioKernels = {
     "AnyRatio",
-    {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), NO_KERNEL_TIER, NO_KERNEL_TIER, NO_KERNEL_TIER},
+    {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), KERNEL_TIER(kSse2), NO_KERNEL_TIER, NO_KERNEL_TIER},
 };

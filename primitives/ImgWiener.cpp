@@ -189,12 +189,19 @@ long double NoiseTermExtended(float noise, int maskWidth, int maskHeight)
     return static_cast<long double>(noise) * 65025.0L * maskWidth * maskHeight;
 }
 
+// The sum as a float. Below 2^31 through the signed conversion, the same value: x87 code
+// converts an unsigned 32-bit integer by a 64-bit load of two 32-bit stores, which stalls.
+inline float SumAsFloat(uint32_t sum)
+{
+    return sum <= INT32_MAX ? static_cast<float>(static_cast<int32_t>(sum)) : static_cast<float>(sum);
+}
+
 void FinaliseGeneric(float* meanRow, float* varianceRow, int count, float inverseN, long double noiseTerm)
 {
     const float clamp = static_cast<float>(noiseTerm);
     for (int j = 0; j < count; ++j) {
-        const long double s1 = static_cast<float>(LoadAs<uint32_t>(meanRow, j));
-        const long double s2 = static_cast<float>(LoadAs<uint32_t>(varianceRow, j));
+        const long double s1 = SumAsFloat(LoadAs<uint32_t>(meanRow, j));
+        const long double s2 = SumAsFloat(LoadAs<uint32_t>(varianceRow, j));
         float v = static_cast<float>(s2 - s1 * s1 * inverseN);
         if (v < clamp)
             v = clamp;

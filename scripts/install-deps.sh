@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages both builds and the wine test run need (as root); clang,
-# lld, llvm and libwine-dev build the hosts of the platform's own compiler ABI.
+# lld, llvm and libwine-dev build the hosts of the platform's own compiler ABI. With
+# --peers also the peer libraries nembrill_peer_bench needs (not used by the tests).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
   wine wine32:i386 xvfb xauth
   libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
 )
+if [ "${1:-}" = "--peers" ]; then
+  packages+=(libyuv-dev libswscale-dev libavutil-dev libopencv-core-dev libopencv-imgproc-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,22 +7,9 @@
 # LC_ALL=de_DE.UTF-8 to see the dialog in another system language.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${NEMBRILL_BUILD_DIR:-$root/build}
-build="$out/windows"
-job="$out/demo"
-
-bash "$root/scripts/install-deps.sh"
-
-cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-ninja -C "$build" nembrill_demo
-
-mkdir -p "$job/wine"
-NEMBRILL_WINE_DIR="$job/wine"
-# shellcheck source=scripts/wine-session.sh
-source "$root/scripts/wine-session.sh"
-wine_session_start
+# shellcheck source=scripts/wine-tool.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/wine-tool.sh"
+wine_tool_start nembrill_demo demo
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
 
 bmp="$job/demo-dialog.bmp"

@@ -6,22 +6,9 @@
 # --scale 1x1, --denoise adaptive, --input clip.yuy2 720 576, --measure; --help lists them).
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${NEMBRILL_BUILD_DIR:-$root/build}
-build="$out/windows"
-job="$out/main-job"
-
-bash "$root/scripts/install-deps.sh"
-
-cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-ninja -C "$build" nembrill_play
-
-mkdir -p "$job/wine"
-NEMBRILL_WINE_DIR="$job/wine"
-# shellcheck source=scripts/wine-session.sh
-source "$root/scripts/wine-session.sh"
-wine_session_start
+# shellcheck source=scripts/wine-tool.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/wine-tool.sh"
+wine_tool_start nembrill_play main-job
 
 bmp="$job/last-frame.bmp"
 rm -f "$bmp"

@@ -1,6 +1,11 @@
 // Doubly linked list shared by hosts and the library (the renderer's device-context
 // operations fill a list the host owns). Nodes come from the process heap, so either
 // side may add or remove them; a failed allocation raises CMemoryException*.
+// The list has no virtual members, so host and library lay it out alike. Inside a library
+// call a failed allocation is reported by the call's result; in the host's own calls the
+// exception is the host's (a static object of its own code). CList, POSITION and
+// __POSITION are MFC's names: a translation unit includes this header or MFC's, not both.
+// Not locked: one thread at a time.
 #ifndef NEMBRILL_LIST_H
 #define NEMBRILL_LIST_H
 
@@ -22,6 +27,8 @@ public:
     int GetCount() const { return m_nCount; }
     BOOL IsEmpty() const { return m_nCount == 0; }
 
+    // The first and last elements and their positions; GetHead and GetTail need a non-empty
+    // list, the positions are NULL for an empty one.
     TYPE& GetHead() { return m_pNodeHead->data; }
     TYPE& GetTail() { return m_pNodeTail->data; }
     POSITION GetHeadPosition() const { return reinterpret_cast<POSITION>(m_pNodeHead); }
@@ -35,6 +42,7 @@ public:
         return node->data;
     }
 
+    // Add an element at either end and return its position.
     POSITION AddHead(ARG_TYPE newElement)
     {
         CNode* node = NewNode(newElement);
@@ -59,6 +67,7 @@ public:
         return reinterpret_cast<POSITION>(node);
     }
 
+    // Removes the first element (the list must not be empty) and returns it.
     TYPE RemoveHead()
     {
         CNode* node = m_pNodeHead;
@@ -72,6 +81,7 @@ public:
         return value;
     }
 
+    // Removes every element; the destructor does the same.
     void RemoveAll()
     {
         while (m_pNodeHead)

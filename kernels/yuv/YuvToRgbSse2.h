@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "kernels/KernelSimd128.h"
 #include "kernels/yuv/YuvToRgb.h"
 
 struct SseRgb {
@@ -132,6 +133,7 @@ KERNEL_INLINE __m128i SseLowAndHighLane(__m128i low, __m128i high)
 
 // Saturates sixteen pixels (two conversions of eight) to bytes and interleaves them as
 // blue, green, red: 48 bytes in three registers.
+template <class Tier>
 KERNEL_INLINE void SsePackRgb24(const SseRgb& pixels0to7, const SseRgb& pixels8to15, __m128i (&bgr)[3])
 {
     __m128i quads[4];
@@ -155,6 +157,34 @@ KERNEL_INLINE void SsePackRgb24(const SseRgb& pixels0to7, const SseRgb& pixels8t
     bgr[1] = SseLowAndHighLane(pieces25, pieces03);
     bgr[2] = _mm_unpackhi_epi64(pieces14, pieces25);
 }
+
+#ifdef __SSSE3__
+// The bytes of a and b that order_a and order_b pick (-1 picks a zero), ORed.
+KERNEL_INLINE __m128i SseShuffleOr(__m128i a, __m128i orderA, __m128i b, __m128i orderB)
+{
+    return _mm_or_si128(_mm_shuffle_epi8(a, orderA), _mm_shuffle_epi8(b, orderB));
+}
+
+// The same bytes by pshufb: blue and green of pixels 0-7 in one register, red of 0-7 and
+// blue of 8-15 in the next, green and red of 8-15 in the last, each output byte picked
+// from one of them.
+template <>
+KERNEL_INLINE void SsePackRgb24<Ssse3Tier>(const SseRgb& pixels0to7, const SseRgb& pixels8to15, __m128i (&bgr)[3])
+{
+    const __m128i bg = _mm_packus_epi16(pixels0to7.blue, pixels0to7.green);
+    const __m128i rb = _mm_packus_epi16(pixels0to7.red, pixels8to15.blue);
+    const __m128i gr = _mm_packus_epi16(pixels8to15.green, pixels8to15.red);
+    bgr[0] = SseShuffleOr(bg, _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12, -1, 5),
+                          rb, _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1));
+    const __m128i from8to10 =
+        _mm_shuffle_epi8(gr, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 8, -1, 1, 9, -1, 2));
+    bgr[1] = _mm_or_si128(SseShuffleOr(bg, _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+                                       rb, _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, 8, -1, -1, 9, -1, -1, 10, -1)),
+                          from8to10);
+    bgr[2] = SseShuffleOr(rb, _mm_setr_epi8(-1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1),
+                          gr, _mm_setr_epi8(10, -1, 3, 11, -1, 4, 12, -1, 5, 13, -1, 6, 14, -1, 7, 15));
+}
+#endif
 
 // Saturates eight pixels to bytes and packs them into RGB565 words: the top five bits of
 // red and blue and the top six of green, by the masks of g_rgb565PackMasks.
@@ -204,6 +234,7 @@ KERNEL_INLINE __m128i SseQ13Product(__m128i shifted, const SimdVector& factor)
 
 // (c - 128) << 3 of eight chroma bytes, as words; the shift by a multiplication, which
 // leaves the shuffle units to the byte interleave.
+template <class Tier>
 KERNEL_INLINE __m128i SseQ13Chroma(__m128i bytes)
 {
     const YuvToRgbQ13Constants& k = g_yuvToRgbQ13Constants;
@@ -211,19 +242,45 @@ KERNEL_INLINE __m128i SseQ13Chroma(__m128i bytes)
     return _mm_mullo_epi16(_mm_sub_epi16(words, SseConstant(k.chromaOffset)), SseConstant(k.eight));
 }
 
+// The even (parity 0) or odd luma bytes of y shifted left by 3 as words, by multiplications.
+template <class Tier>
+KERNEL_INLINE __m128i SseQ13ShiftedLuma(__m128i y, int parity)
+{
+    const YuvToRgbQ13Constants& k = g_yuvToRgbQ13Constants;
+    if (parity == 0)
+        return _mm_mullo_epi16(_mm_and_si128(y, SseConstant(k.evenLumaMask)), SseConstant(k.eight));
+    return _mm_mulhi_epu16(_mm_and_si128(y, SseConstant(k.oddLumaMask)), SseConstant(k.oddLumaToShifted));
+}
+
+#ifdef __SSSE3__
+// The same words by PMADDUBSW, one instruction fewer each: c * 8 + 128 * -8 from the
+// bytes c, 128 ...
+template <>
+KERNEL_INLINE __m128i SseQ13Chroma<Ssse3Tier>(__m128i bytes)
+{
+    const __m128i withOffsets = _mm_unpacklo_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80)));
+    return _mm_maddubs_epi16(withOffsets, _mm_set1_epi16(static_cast<short>(0xF808))); // bytes 8, -8
+}
+
+// ... and the luma byte of the parity times 8 plus the other one times 0.
+template <>
+KERNEL_INLINE __m128i SseQ13ShiftedLuma<Ssse3Tier>(__m128i y, int parity)
+{
+    return _mm_maddubs_epi16(y, _mm_set1_epi16(parity == 0 ? 0x0008 : 0x0800));
+}
+#endif
+
+template <class Tier>
 KERNEL_INLINE SseQ13Rgb SseQ13YuvToRgb(__m128i luma, __m128i u, __m128i v)
 {
     const YuvToRgbQ13Constants& k = g_yuvToRgbQ13Constants;
     const __m128i y = _mm_subs_epu8(luma, SseConstant(k.lumaOffsetBytes));
-    // Even and odd luma bytes shifted left by 3 as words, by multiplications.
     const __m128i lumaTerm[2] = {
-        SseQ13Product(_mm_mullo_epi16(_mm_and_si128(y, SseConstant(k.evenLumaMask)), SseConstant(k.eight)),
-                      k.lumaFactor),
-        SseQ13Product(_mm_mulhi_epu16(_mm_and_si128(y, SseConstant(k.oddLumaMask)), SseConstant(k.oddLumaToShifted)),
-                      k.lumaFactor),
+        SseQ13Product(SseQ13ShiftedLuma<Tier>(y, 0), k.lumaFactor),
+        SseQ13Product(SseQ13ShiftedLuma<Tier>(y, 1), k.lumaFactor),
     };
-    const __m128i chromaU = SseQ13Chroma(u);
-    const __m128i chromaV = SseQ13Chroma(v);
+    const __m128i chromaU = SseQ13Chroma<Tier>(u);
+    const __m128i chromaV = SseQ13Chroma<Tier>(v);
     const __m128i blue = SseQ13Product(chromaU, k.blueFromU);
     const __m128i green = _mm_adds_epi16(SseQ13Product(chromaU, k.greenFromU), SseQ13Product(chromaV, k.greenFromV));
     const __m128i red = SseQ13Product(chromaV, k.redFromV);
@@ -241,6 +298,7 @@ KERNEL_INLINE SseQ13Rgb SseQ13YuvToRgb(__m128i luma, __m128i u, __m128i v)
 // of 2k + 1) and last (green, red of 2k + 1). Each of pairs 0 to 6 is stored as one 8-byte
 // lane together with the first word of the next pair, which is the next pair's own first
 // word too; pair 7 ends with a 4-byte store, so nothing past the group is written.
+template <class Tier>
 KERNEL_INLINE void SseQ13StoreRgb24(BYTE* out, const SseQ13Rgb& rgb)
 {
     const __m128i blueRedEven = _mm_packus_epi16(rgb.blue[0], rgb.red[0]);
@@ -265,6 +323,34 @@ KERNEL_INLINE void SseQ13StoreRgb24(BYTE* out, const SseQ13Rgb& rgb)
             StoreFourBytes(at + 20, _mm_srli_si128(pairs[1], 10));
     }
 }
+
+#ifdef __SSSE3__
+// The same 48 bytes by pshufb, each output byte picked from one of the three saturated
+// registers, in three 16-byte stores.
+template <>
+KERNEL_INLINE void SseQ13StoreRgb24<Ssse3Tier>(BYTE* out, const SseQ13Rgb& rgb)
+{
+    const __m128i blueRedEven = _mm_packus_epi16(rgb.blue[0], rgb.red[0]);
+    const __m128i greenEvenBlueOdd = _mm_packus_epi16(rgb.green[0], rgb.blue[1]);
+    const __m128i greenRedOdd = _mm_packus_epi16(rgb.green[1], rgb.red[1]);
+    const __m128i bgr[3] = {
+        _mm_or_si128(
+            SseShuffleOr(blueRedEven, _mm_setr_epi8(0, -1, 8, -1, -1, -1, 1, -1, 9, -1, -1, -1, 2, -1, 10, -1),
+                         greenEvenBlueOdd, _mm_setr_epi8(-1, 0, -1, 8, -1, -1, -1, 1, -1, 9, -1, -1, -1, 2, -1, 10)),
+            _mm_shuffle_epi8(greenRedOdd, _mm_setr_epi8(-1, -1, -1, -1, 0, 8, -1, -1, -1, -1, 1, 9, -1, -1, -1, -1))),
+        _mm_or_si128(
+            SseShuffleOr(blueRedEven, _mm_setr_epi8(-1, -1, 3, -1, 11, -1, -1, -1, 4, -1, 12, -1, -1, -1, 5, -1),
+                         greenEvenBlueOdd, _mm_setr_epi8(-1, -1, -1, 3, -1, 11, -1, -1, -1, 4, -1, 12, -1, -1, -1, 5)),
+            _mm_shuffle_epi8(greenRedOdd, _mm_setr_epi8(2, 10, -1, -1, -1, -1, 3, 11, -1, -1, -1, -1, 4, 12, -1, -1))),
+        _mm_or_si128(
+            SseShuffleOr(blueRedEven, _mm_setr_epi8(13, -1, -1, -1, 6, -1, 14, -1, -1, -1, 7, -1, 15, -1, -1, -1),
+                         greenEvenBlueOdd, _mm_setr_epi8(-1, 13, -1, -1, -1, 6, -1, 14, -1, -1, -1, 7, -1, 15, -1, -1)),
+            _mm_shuffle_epi8(greenRedOdd, _mm_setr_epi8(-1, -1, 5, 13, -1, -1, -1, -1, 6, 14, -1, -1, -1, -1, 7, 15))),
+    };
+    for (int i = 0; i < 3; ++i)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + i, bgr[i]);
+}
+#endif
 
 } // namespace
 

@@ -7,10 +7,11 @@
 
 DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Yuy2ToRgb24, )
 
-// MMX with the SSE integer extension; SSE2 and SSE3 (LDDQU loads), non-temporal stores
-// when frames and pitches are on 16 bytes.
+// MMX with the SSE integer extension; SSE2, SSE3 (LDDQU loads) and SSSE3 (the SSE3 bytes,
+// interleaved by PSHUFB), non-temporal stores when frames and pitches are on 16 bytes.
 SCALE_KERNEL(Yuy2ToRgb24_1x1_MMX);
 SCALE_KERNEL(Yuy2ToRgb24_1x1_SSE2);
 SCALE_KERNEL(Yuy2ToRgb24_1x1_SSE3);
+SCALE_KERNEL(Yuy2ToRgb24_1x1_SSSE3);
 
 #endif

@@ -1,5 +1,5 @@
 // Which cells each tier of the YUY2-to-RGB24 family fills: no FILTER_DROP row, and only
-// the 1x1 cell in the SIMD tiers.
+// the 1x1 cell in the SIMD tiers. The SSSE3 kernel writes the SSE3 kernel's bytes, faster.
 #include "kernels/yuv/Yuy2ToRgb24.h"
 
 namespace {
@@ -20,9 +20,13 @@ const KernelEntry kSse3[] = {
     KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_RGB24, SCALE_1X1, Yuy2ToRgb24_1x1_SSE3),
 };
 
+const KernelEntry kSsse3[] = {
+    KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_RGB24, SCALE_1X1, Yuy2ToRgb24_1x1_SSSE3),
+};
+
 } // namespace
 
 extern const KernelFamily g_yuy2ToRgb24Kernels = {
     "Yuy2ToRgb24",
-    {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), KERNEL_TIER(kSse2), KERNEL_TIER(kSse3), NO_KERNEL_TIER},
+    {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), KERNEL_TIER(kSse2), KERNEL_TIER(kSse3), KERNEL_TIER(kSsse3)},
 };

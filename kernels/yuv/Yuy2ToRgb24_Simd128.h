@@ -1,5 +1,5 @@
-// The 128-bit YUY2-to-RGB24 kernel, shared by the SSE2 and SSE3 files: the YUY2 128-bit
-// walk with an RGB24 pack of sixteen pixels, non-temporal on the aligned loop.
+// The 128-bit YUY2-to-RGB24 kernel, shared by the SSE2, SSE3 and SSSE3 files: the YUY2
+// 128-bit walk with an RGB24 pack of sixteen pixels, non-temporal on the aligned loop.
 #ifndef NEMBRILL_KERNELS_YUV_YUY2TORGB24_SIMD128_H
 #define NEMBRILL_KERNELS_YUV_YUY2TORGB24_SIMD128_H
 
@@ -22,7 +22,7 @@ struct Rgb24Pack128 {
         SseHorizontalMeans<Tier, Hf>(folded, luma, chroma);
         const SseRgb pixels0to7 = SseYuvToRgb(luma, chroma);
         SseHorizontalMeans<Tier, Hf>(folded + 1, luma, chroma);
-        SsePackRgb24(pixels0to7, SseYuvToRgb(luma, chroma), bgr);
+        SsePackRgb24<Tier>(pixels0to7, SseYuvToRgb(luma, chroma), bgr);
         for (int i = 0; i < 3; ++i)
             Stores::Store(out + SSE_VECTOR_BYTES * i, bgr[i]);
     }

@@ -1,5 +1,5 @@
 // Which cells each tier of the YV12-to-RGB families fills: RGB24, RGB32 and RGB565 at 1x1,
-// with SIMD kernels for RGB24 only.
+// with SIMD kernels for RGB24 only. The SSSE3 kernel writes the SSE3 kernel's bytes, faster.
 #include "kernels/yuv/Yv12ToRgb.h"
 
 namespace {
@@ -15,10 +15,11 @@ const KernelEntry kScalar[] = {
 const KernelEntry kMmx[] = {YV12_RGB(PF_RGB24, Yv12ToRgb24_1x1_MMX)};
 const KernelEntry kSse2[] = {YV12_RGB(PF_RGB24, Yv12ToRgb24_1x1_SSE2)};
 const KernelEntry kSse3[] = {YV12_RGB(PF_RGB24, Yv12ToRgb24_1x1_SSE3)};
+const KernelEntry kSsse3[] = {YV12_RGB(PF_RGB24, Yv12ToRgb24_1x1_SSSE3)};
 
 } // namespace
 
 extern const KernelFamily g_yv12ToRgbKernels = {
     "Yv12ToRgb",
-    {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), KERNEL_TIER(kSse2), KERNEL_TIER(kSse3), NO_KERNEL_TIER},
+    {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), KERNEL_TIER(kSse2), KERNEL_TIER(kSse3), KERNEL_TIER(kSsse3)},
 };

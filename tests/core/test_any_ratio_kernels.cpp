@@ -18,6 +18,9 @@ const Geometry kGeometries[] = {
     {17, 9, 6, 4},   {33, 5, 40, 3}, {40, 7, 17, 11}, {2, 6, 1, 1},  {9, 13, 31, 2}, {64, 3, 23, 5},
 };
 
+// Rows wider than the blend window of the kernels, enlarged, reduced and reduced far.
+const Geometry kWideGeometries[] = {{720, 3, 640, 2}, {700, 2, 1900, 3}, {1025, 2, 1031, 2}, {3000, 2, 5, 3}};
+
 const std::vector<Placement> kLayouts = {
     kPacked,
     {"padded 5 and 3", 0, {PITCH_PADDED, 5}, 0, {PITCH_PADDED, 3}},
@@ -158,6 +161,9 @@ const AnyRatioCaseTable kCases("Bilinear", {
     {"Rgb24ToRgb24_Any", &Rgb24ToRgb24_Any, 3, &kPackRgb24, false, &ModelBilinearRgb24},
     {"Rgb24ToRgb32_Any", &Rgb24ToRgb32_Any, 3, &kPackRgb32, false, &ModelBilinearRgb24},
     {"Rgb24ToRgb565_Any", &Rgb24ToRgb565_Any, 3, &kPackRgb565, false, &ModelBilinearRgb24},
+    {"Rgb24ToRgb24_Any_SSE2", &Rgb24ToRgb24_Any_SSE2, 3, &kPackRgb24, false, &ModelBilinearRgb24},
+    {"Rgb24ToRgb32_Any_SSE2", &Rgb24ToRgb32_Any_SSE2, 3, &kPackRgb32, false, &ModelBilinearRgb24},
+    {"Rgb24ToRgb565_Any_SSE2", &Rgb24ToRgb565_Any_SSE2, 3, &kPackRgb565, false, &ModelBilinearRgb24},
     {"Yuy2ToYuy2_Any", &Yuy2ToYuy2_Any, 2, nullptr, false, &ModelBilinearYuy2},
     {"Yuy2ToYuy2_Any_MMX", &Yuy2ToYuy2_Any_MMX, 2, nullptr, true, &ModelTwoPassYuy2},
 });
@@ -171,13 +177,102 @@ const AnyRatioCase& CaseOf(ScaleKernelFn kernel)
     throw std::invalid_argument("kernel without a case");
 }
 
+const ScaleKernelFn kRgb24Kernels[] = {Rgb24ToRgb24_Any,      Rgb24ToRgb32_Any,      Rgb24ToRgb565_Any,
+                                       Rgb24ToRgb24_Any_SSE2, Rgb24ToRgb32_Any_SSE2, Rgb24ToRgb565_Any_SSE2};
+
+std::vector<Geometry> AllGeometries()
+{
+    std::vector<Geometry> geometries(std::begin(kGeometries), std::end(kGeometries));
+    geometries.insert(geometries.end(), std::begin(kWideGeometries), std::end(kWideGeometries));
+    return geometries;
+}
+
 TEST(AnyRatioRgb24, EveryDestinationFormatMatchesTheBilinearFormula)
 {
-    for (ScaleKernelFn kernel : {Rgb24ToRgb24_Any, Rgb24ToRgb32_Any, Rgb24ToRgb565_Any})
-        for (const Geometry& g : kGeometries)
+    for (ScaleKernelFn kernel : kRgb24Kernels)
+        for (const Geometry& g : AllGeometries())
             for (const Placement& layout : kLayouts)
                 for (bool flip : {false, true})
-                    EXPECT_EQ(CheckAnyRatio(CaseOf(kernel), g, flip, layout), "");
+                    EXPECT_EQ(CheckAnyRatio(CaseOf(kernel), g, flip, layout), "") << KernelName(kernel);
+}
+
+// The destination of one kernel over noise, every row through its pitch.
+std::vector<BYTE> RunRgb24Kernel(ScaleKernelFn kernel, const Geometry& g, bool flip, const Placement& layout,
+                                 int dstBytesPerPixel)
+{
+    CQZ_Scale engine;
+    EXPECT_TRUE(engine.PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
+    const int srcRowBytes = 3 * g.srcWidth, dstRowBytes = dstBytesPerPixel * g.dstWidth;
+    const int srcPitch = PitchFor(layout.srcPitch, srcRowBytes);
+    const int dstPitch = PitchFor(layout.dstPitch, dstRowBytes);
+    SourceFrame src(srcRowBytes, g.srcHeight, std::max(srcPitch, 0), layout.srcMisalign);
+    src.FillNoise(g.srcWidth * 31 + g.dstHeight);
+    GuardedFrame dst(dstRowBytes, g.dstHeight, std::max(dstPitch, 0), layout.dstMisalign);
+    kernel(engine, src.Data(), srcPitch, dst.Data(), 0, flip ? -g.dstHeight : g.dstHeight, dstPitch);
+    EXPECT_TRUE(dst.GuardsIntact());
+    return dst.Pixels();
+}
+
+// The SSE2 kernels stand in for the scalar ones on SSE2 processors: the same bytes.
+TEST(AnyRatioRgb24, Sse2KernelsWriteTheScalarKernelsBytes)
+{
+    const struct {
+        ScaleKernelFn scalar, sse2;
+        int dstBytesPerPixel;
+    } pairs[] = {{Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSE2, 3},
+                 {Rgb24ToRgb32_Any, Rgb24ToRgb32_Any_SSE2, 4},
+                 {Rgb24ToRgb565_Any, Rgb24ToRgb565_Any_SSE2, 2}};
+    for (const auto& pair : pairs)
+        for (const Geometry& g : AllGeometries())
+            for (const Placement& layout : kPlacements)
+                for (bool flip : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << KernelName(pair.sse2) << " " << g.srcWidth << "x" << g.srcHeight
+                                                    << "->" << g.dstWidth << "x" << g.dstHeight << " " << layout.name
+                                                    << (flip ? " flipped" : ""));
+                    EXPECT_EQ(FirstDifference(RunRgb24Kernel(pair.scalar, g, flip, layout, pair.dstBytesPerPixel),
+                                              RunRgb24Kernel(pair.sse2, g, flip, layout, pair.dstBytesPerPixel)),
+                              "");
+                }
+}
+
+// Every pair of column and row weights, 0 to 256, on corner values that make the sums
+// largest and smallest and on noise: the kernels blend rows, then columns, unrounded, and
+// must give the 2-D product sum's bytes.
+TEST(AnyRatioKernels, EveryWeightPairGivesTheTwoDimensionalSum)
+{
+    const int kWeights = 257;
+    const BYTE corners[][4] = {{255, 255, 255, 255}, {0, 255, 255, 0}, {255, 0, 0, 255}, {1, 254, 128, 127},
+                               {255, 0, 0, 0},       {0, 0, 0, 255},   {37, 201, 90, 3}};
+    for (const auto& corner : corners) {
+        CQZ_Scale engine;
+        ASSERT_TRUE(engine.PrepareResampleTables(4, 2, kWeights, kWeights));
+        for (int i = 0; i < kWeights; ++i) {
+            engine.m_colIndex[i] = 0;
+            engine.m_colFrac[i] = i;
+            engine.m_rowIndex[i] = 0;
+            engine.m_rowFrac[i] = i;
+        }
+        // Each channel's four samples: pixel 0 and the one after it, in both rows.
+        SourceFrame src(12, 2);
+        for (int b = 0; b < 12; ++b) {
+            src.Row(0)[b] = corner[(b / 3 + b) % 2 ? 1 : 0];
+            src.Row(1)[b] = corner[(b / 3 + b) % 2 ? 3 : 2];
+        }
+        const AnyRatioArgs args = {engine, src.Data(), 12, nullptr, 0, false};
+        for (ScaleKernelFn kernel : {Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSE2, Yuy2ToYuy2_Any}) {
+            SCOPED_TRACE(KernelName(kernel));
+            const AnyRatioCase& kernelCase = CaseOf(kernel);
+            const int rowBytes = kernelCase.packer ? 3 * kWeights : 2 * kWeights;
+            GuardedFrame dst(rowBytes, kWeights), expected(rowBytes, kWeights);
+            kernel(engine, src.Data(), 12, dst.Data(), 0, kWeights, 0);
+            AnyRatioArgs modelArgs = args;
+            modelArgs.dst = expected.Data();
+            modelArgs.dstPitch = expected.Pitch();
+            kernelCase.model(kernelCase, modelArgs);
+            EXPECT_EQ(FirstDifference(expected.Pixels(), dst.Pixels()), "");
+            EXPECT_TRUE(dst.GuardsIntact());
+        }
+    }
 }
 
 TEST(AnyRatioRgb24, PureRedBecomesRgb565Red)
@@ -210,7 +305,7 @@ TEST(AnyRatioRgb24, LastEnlargedPixelOfAPackedRowBlendsTheLastPixelWithItself)
 
 TEST(AnyRatioYuy2, ScalarKernelMatchesTheBilinearFormulaAndStaysInsideItsRows)
 {
-    for (const Geometry& g : kGeometries)
+    for (const Geometry& g : AllGeometries())
         for (const Placement& layout : kLayouts)
             for (bool flip : {false, true})
                 EXPECT_EQ(CheckAnyRatio(CaseOf(Yuy2ToYuy2_Any), g, flip, layout), "");

@@ -244,3 +244,21 @@ TEST_P(ImgMedianKernels, TallRegionsMatchGeneric)
 INSTANTIATE_TEST_SUITE_P(SimdVariants, ImgMedianKernels, ::testing::Range(1, int(IMG_VARIANT_COUNT)), ImgVariantName);
 
 } // namespace
+
+// The SSE3 variant runs the 16-lane 3x3 kernel where the SSE variant runs the 8-lane one:
+// the same bytes at every width around both lane counts and across the tall-region switch.
+TEST(ImgMedianSse3Square, SameBytesAsTheEightLaneKernel)
+{
+    const Mask square = {3, 3};
+    for (int width = 1; width <= 70; ++width) {
+        for (int height : {1, 3, 257}) {
+            for (int dstOffset : {0, 5}) {
+                SCOPED_TRACE(::testing::Message() << "roi " << width << "x" << height << " dst +" << dstOffset);
+                const uint32_t seed = width * 13 + height;
+                ASSERT_EQ(FirstDifference(FilterTight(IMG_VARIANT_SSE, square, width, height, 7, dstOffset, seed),
+                                          FilterTight(IMG_VARIANT_SSE3, square, width, height, 7, dstOffset, seed)),
+                          "");
+            }
+        }
+    }
+}

@@ -265,6 +265,27 @@ TEST_P(ImgWiener, OutputFollowsTheFormula)
     }
 }
 
+// A 200 x 200 window nine tenths at 255: its sum of squares passes 2^31, and the generic
+// variant still keeps each pixel near itself (a sum read as negative would clamp the
+// variance and give the mean, about 229).
+TEST_P(ImgWiener, GenericSumsOfSquaresPastTwoToTheThirtyOne)
+{
+    if (!Generic())
+        GTEST_SKIP() << "float sums of the SIMD variants";
+    WienerRegion region(4, 1, 200, 200, 100, 100, 1);
+    for (size_t i = 0; i < region.src.bytes.size(); ++i)
+        region.src.bytes[i] = i % 10 == 3 ? 0 : 255;
+    float noise = 0.001f;
+    ASSERT_EQ(region.Run(&noise), IMG_OK);
+    const double n = static_cast<double>(noise) * 65025.0 * 200 * 200;
+    for (int x = 0; x < region.width; ++x) {
+        const WindowStats s = Stats(region, x, 0);
+        const double p = region.src.Sample(x + 99, 99);
+        const double v = std::max(s.variance, n);
+        EXPECT_NEAR(region.dst.Row(0)[x], s.mean + (v - n) / v * (p - s.mean), 1.0) << x;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllVariants, ImgWiener, ::testing::Range(0, int(IMG_VARIANT_COUNT)), ImgVariantName);
 
 } // namespace

@@ -1,4 +1,5 @@
-// The kernel table holds, for every processor, exactly the kernels of the cell map.
+// The kernel table holds, for every processor, exactly the kernels of the cell map and of
+// its deliberate additions.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -56,6 +57,30 @@ const MapRow kMap[] = {
     {FILTER_AVERAGE, PF_YV12, PF_RGB32, "Yv12ToRgb32", {"0", "-", "-", "-", "-"}, "1-8"},
 };
 
+// Kernels added beside the map in a tier above their cell's kernel: each gives exactly the
+// bytes of the map's kernel of that cell, faster.
+struct DeliberateAddition {
+    ScaleFilter filter;
+    PixelFormat src;
+    PixelFormat dst;
+    int tier;
+    int mode;
+};
+
+const DeliberateAddition kDeliberateAdditions[] = {
+    {FILTER_AVERAGE, PF_YUY2, PF_RGB24, CPU_TIER_SSSE3, SCALE_1X1},
+    {FILTER_AVERAGE, PF_YV12, PF_RGB24, CPU_TIER_SSSE3, SCALE_1X1},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB565, CPU_TIER_SSSE3, SCALE_1X1},
+    {FILTER_AVERAGE, PF_RGB24, PF_YUY2, CPU_TIER_SSSE3, SCALE_1X1},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB32, CPU_TIER_SSSE3, SCALE_1X1},
+    {FILTER_AVERAGE, PF_RGB555, PF_RGB565, CPU_TIER_SSE2, SCALE_ANY},
+    {FILTER_AVERAGE, PF_RGB555, PF_RGB24, CPU_TIER_SSE2, SCALE_ANY},
+    {FILTER_AVERAGE, PF_RGB555, PF_RGB32, CPU_TIER_SSE2, SCALE_ANY},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB565, CPU_TIER_SSE2, SCALE_ANY},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB24, CPU_TIER_SSE2, SCALE_ANY},
+    {FILTER_AVERAGE, PF_RGB24, PF_RGB32, CPU_TIER_SSE2, SCALE_ANY},
+};
+
 // "1-4,6,7" -> {1, 2, 3, 4, 6, 7}; "-" -> {}.
 std::set<int> ParseModes(const std::string& text)
 {
@@ -78,27 +103,11 @@ std::set<int> ParseModes(const std::string& text)
     return modes;
 }
 
-// Kernels added beyond the map, each in a tier above its cell's map kernel and writing the
-// same bytes as that kernel (their family tests compare the two).
-struct MapAddition {
-    ScaleFilter filter;
-    PixelFormat src;
-    PixelFormat dst;
-    int mode;
-    int tier;
-};
-
-const MapAddition kAdditions[] = {
-    {FILTER_AVERAGE, PF_RGB24, PF_RGB565, SCALE_1X1, CPU_TIER_SSSE3},
-    {FILTER_AVERAGE, PF_RGB24, PF_YUY2, SCALE_1X1, CPU_TIER_SSSE3},
-    {FILTER_AVERAGE, PF_RGB24, PF_RGB32, SCALE_1X1, CPU_TIER_SSSE3},
-};
-
-// The modes a tier of a row has a kernel for: the map's and the additions'.
+// The modes a tier of the row has a kernel for: the map's and the deliberate additions.
 std::set<int> TierModes(const MapRow& row, int tier)
 {
     std::set<int> modes = ParseModes(row.tierModes[tier]);
-    for (const MapAddition& a : kAdditions) {
+    for (const DeliberateAddition& a : kDeliberateAdditions) {
         if (a.filter == row.filter && a.src == row.src && a.dst == row.dst && a.tier == tier)
             modes.insert(a.mode);
     }
@@ -235,17 +244,16 @@ TEST(KernelMap, EveryRegisteredKernelHasAPlaceInTheMap)
     }
 }
 
-// An addition replaces a map kernel of a lower tier, never one of its own tier.
-TEST(KernelMap, EachAdditionSitsAboveAMapKernelOfItsCell)
+TEST(KernelMap, EachDeliberateAdditionSitsAboveTheMapKernelOfItsCell)
 {
-    for (const MapAddition& a : kAdditions) {
+    for (const DeliberateAddition& a : kDeliberateAdditions) {
         const MapRow* row = FindRow(a.filter, a.src, a.dst);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(ParseModes(row->tierModes[a.tier]).count(a.mode), 0u) << row->kernels;
-        bool below = false;
+        bool mappedBelow = false;
         for (int tier = 0; tier < a.tier; ++tier)
-            below = below || ParseModes(row->tierModes[tier]).count(a.mode) != 0;
-        EXPECT_TRUE(below) << row->kernels;
+            mappedBelow = mappedBelow || ParseModes(row->tierModes[tier]).count(a.mode) == 1;
+        EXPECT_TRUE(mappedBelow) << row->kernels;
     }
 }
 

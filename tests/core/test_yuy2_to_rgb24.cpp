@@ -24,6 +24,7 @@ const KernelCaseTable kCases("Yuy2ToRgb24", kYuy2Source, &kPackRgb24, {
     KERNEL_CASE(Yuy2ToRgb24_1x1_MMX, 1, 1, ROUNDING_CASCADE, 0, 4, "Yuy2ToRgb24_1x1"),
     KERNEL_CASE(Yuy2ToRgb24_1x1_SSE2, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb24_1x1_MMX"),
     KERNEL_CASE(Yuy2ToRgb24_1x1_SSE3, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb24_1x1_MMX"),
+    KERNEL_CASE(Yuy2ToRgb24_1x1_SSSE3, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb24_1x1_MMX"),
 });
 
 const PixelPacker& kPack = kPackRgb24;
@@ -56,7 +57,7 @@ TEST(Yuy2ToRgb24Kernels, LeftoverColumnsGoDownTheChain)
     SourceFrame noise(width * 2, 1);
     noise.FillNoise(23);
     CQZ_Scale engine;
-    for (ScaleKernelFn kernel : {&Yuy2ToRgb24_1x1_SSE2, &Yuy2ToRgb24_1x1_SSE3}) {
+    for (ScaleKernelFn kernel : {&Yuy2ToRgb24_1x1_SSE2, &Yuy2ToRgb24_1x1_SSE3, &Yuy2ToRgb24_1x1_SSSE3}) {
         SCOPED_TRACE(KernelName(kernel));
         GuardedFrame dst(width * 3, 1);
         kernel(engine, grey.data(), 0, dst.Data(), width, 1, 0);
@@ -77,7 +78,7 @@ TEST(Yuy2ToRgb24Kernels, LeftoverColumnsGoDownTheChain)
 // takes the unaligned loop. Both give the model's bytes.
 TEST(Yuy2ToRgb24Kernels, NonTemporalLoopTakenOnlyWhenAllFourAreAligned)
 {
-    for (const char* name : {"Yuy2ToRgb24_1x1_SSE2", "Yuy2ToRgb24_1x1_SSE3"}) {
+    for (const char* name : {"Yuy2ToRgb24_1x1_SSE2", "Yuy2ToRgb24_1x1_SSE3", "Yuy2ToRgb24_1x1_SSSE3"}) {
         const KernelCase& kernelCase = kCases.Find(name);
         for (size_t p = 0; p < kPlacements.size(); ++p)
             for (int height : {5, -5}) {
@@ -85,6 +86,43 @@ TEST(Yuy2ToRgb24Kernels, NonTemporalLoopTakenOnlyWhenAllFourAreAligned)
                 EXPECT_EQ(run.AllFourAligned(), p == 0) << run.Describe();
                 EXPECT_EQ(run.Check(), "");
             }
+    }
+}
+
+// The SSSE3 kernel interleaves by PSHUFB; it writes the SSE3 kernel's bytes, the leftover
+// columns and the bytes left alone included, over the sweeps of the tests above and wider rows.
+TEST(Yuy2ToRgb24Kernels, Ssse3KernelWritesTheSse3BytesAtEveryWidthHeightAndPlacement)
+{
+    const KernelCase& ssse3 = kCases.Find("Yuy2ToRgb24_1x1_SSSE3");
+    const Sweep sweeps[] = {
+        EveryWidthAndPlacementSweep(ssse3),
+        AroundFieldHeightsSweep(ssse3),
+        {{23, 40, 47, 720, 1921}, {5, -5, 1}, kPlacements},
+    };
+    for (const Sweep& sweep : sweeps)
+        EXPECT_EQ(CheckSameBytesAs(kCases, ssse3, &Yuy2ToRgb24_1x1_SSE3, sweep), "");
+}
+
+// Every Y, U and V: for each U, V along the pairs of a row and the first luma of each pair
+// down the rows, the second one 255 minus the first.
+TEST(Yuy2ToRgb24Kernels, Ssse3KernelWritesTheSse3BytesForEveryYUAndV)
+{
+    const int width = 512, rows = 256;
+    CQZ_Scale engine;
+    std::vector<BYTE> src(width * 2 * rows);
+    for (int u = 0; u < 256; ++u) {
+        for (int r = 0; r < rows; ++r)
+            for (int pair = 0; pair < width / 2; ++pair) {
+                BYTE* yuyv = &src[(r * width + 2 * pair) * 2];
+                yuyv[0] = static_cast<BYTE>(r);
+                yuyv[1] = static_cast<BYTE>(u);
+                yuyv[2] = static_cast<BYTE>(255 - r);
+                yuyv[3] = static_cast<BYTE>(pair);
+            }
+        std::vector<BYTE> sse3(width * 3 * rows), ssse3(width * 3 * rows);
+        Yuy2ToRgb24_1x1_SSE3(engine, src.data(), 0, sse3.data(), width, rows, 0);
+        Yuy2ToRgb24_1x1_SSSE3(engine, src.data(), 0, ssse3.data(), width, rows, 0);
+        ASSERT_EQ(FirstDifference(sse3, ssse3), "") << "U " << u;
     }
 }
 

@@ -16,6 +16,7 @@ const KernelCaseTable kRgb24Cases("Yv12ToRgb24", kYv12Source, &kPackRgb24, {
     KERNEL_CASE(Yv12ToRgb24_1x1_MMX, 1, 1, SUM_AND_SHIFT, 0, 8, nullptr),
     KERNEL_CASE(Yv12ToRgb24_1x1_SSE2, 1, 1, SUM_AND_SHIFT, 0, 16, nullptr),
     KERNEL_CASE(Yv12ToRgb24_1x1_SSE3, 1, 1, SUM_AND_SHIFT, 0, 16, nullptr),
+    KERNEL_CASE(Yv12ToRgb24_1x1_SSSE3, 1, 1, SUM_AND_SHIFT, 0, 16, nullptr),
 });
 
 const KernelCaseTable kRgb32Cases("Yv12ToRgb32", kYv12Source, &kPackRgb32, {
@@ -118,22 +119,30 @@ bool InStudioRange(int y, int u, int v)
     return y >= 16 && y <= 235 && u >= 16 && u <= 240 && v >= 16 && v <= 240;
 }
 
-// Every Y, U and V through the kernels: each U in turn, V along the chroma columns, Y along
-// the 2 x 2 blocks of the chroma rows.
+enum { EVERY_YV_WIDTH = 512, EVERY_YV_ROWS = 128 };
+
+// Every Y and V beside one U: V along the chroma columns, Y along the 2 x 2 blocks of the
+// chroma rows.
+void FillEveryYAndV(Yv12Source& src, int u)
+{
+    for (int r = 0; r < EVERY_YV_ROWS; ++r)
+        for (int x = 0; x < EVERY_YV_WIDTH; ++x)
+            src.Luma(r)[x] = static_cast<BYTE>(4 * (r / 2) + 2 * (r % 2) + x % 2);
+    for (int r = 0; r < EVERY_YV_ROWS / 2; ++r)
+        for (int x = 0; x < EVERY_YV_WIDTH / 2; ++x) {
+            src.U(r)[x] = static_cast<BYTE>(u);
+            src.V(r)[x] = static_cast<BYTE>(x);
+        }
+}
+
+// Every Y, U and V through the kernels: each U in turn.
 TEST(Yv12ToRgbKernels, Q13FormLiesUpToThreeBelowTheTableInTheStudioRangeAndWithin30OutsideIt)
 {
-    const int width = 512, rows = 128;
+    const int width = EVERY_YV_WIDTH, rows = EVERY_YV_ROWS;
     int largestOutside = 0;
     for (int u = 0; u < 256; ++u) {
         Yv12Source src(width, rows, width);
-        for (int r = 0; r < rows; ++r)
-            for (int x = 0; x < width; ++x)
-                src.Luma(r)[x] = static_cast<BYTE>(4 * (r / 2) + 2 * (r % 2) + x % 2);
-        for (int r = 0; r < rows / 2; ++r)
-            for (int x = 0; x < width / 2; ++x) {
-                src.U(r)[x] = static_cast<BYTE>(u);
-                src.V(r)[x] = static_cast<BYTE>(x);
-            }
+        FillEveryYAndV(src, u);
         GuardedFrame table(width * 3, rows);
         Yv12ToRgb24_1x1(kEngine, src.Data(), 0, table.Data(), width, rows, 0);
         for (const KernelCase& c : kRgb24Cases.Cases()) {
@@ -173,8 +182,8 @@ TEST(Yv12ToRgbKernels, ColumnsAfterTheGroupsGoToTheTableConversionAndAnOddLastCo
 {
     const LeftoverCase kLeftovers[] = {
         {&Yv12ToRgb24_1x1_SSE2, 20, 16, 4}, {&Yv12ToRgb24_1x1_SSE2, 12, 0, 12}, {&Yv12ToRgb24_1x1_SSE2, 21, 16, 4},
-        {&Yv12ToRgb24_1x1_SSE3, 33, 32, 0}, {&Yv12ToRgb24_1x1_MMX, 13, 8, 4},   {&Yv12ToRgb24_1x1_MMX, 7, 0, 6},
-        {&Yv12ToRgb24_1x1, 5, 0, 4},
+        {&Yv12ToRgb24_1x1_SSE3, 33, 32, 0}, {&Yv12ToRgb24_1x1_SSSE3, 21, 16, 4}, {&Yv12ToRgb24_1x1_SSSE3, 33, 32, 0},
+        {&Yv12ToRgb24_1x1_MMX, 13, 8, 4},   {&Yv12ToRgb24_1x1_MMX, 7, 0, 6},     {&Yv12ToRgb24_1x1, 5, 0, 4},
     };
     for (const LeftoverCase& c : kLeftovers) {
         SCOPED_TRACE(testing::Message() << kRgb24Cases.Find(c.kernel).name << " width " << c.width);
@@ -225,6 +234,35 @@ TEST(Yv12ToRgbKernels, FlipWritesFromTheLastRowUpAndAnOddHeightLeavesOneRowUnwri
                               std::vector<BYTE>(rowBytes, GuardedFrame::kGuard));
                 }
             }
+}
+
+// The SSSE3 kernel interleaves by PSHUFB and forms its Q13 operands by PMADDUBSW; it writes
+// the SSE3 kernel's bytes, the table-converted pairs and the bytes left alone included.
+TEST(Yv12ToRgbKernels, Ssse3KernelWritesTheSse3BytesAtEveryWidthHeightAndPlacement)
+{
+    const KernelCase& ssse3 = kRgb24Cases.Find("Yv12ToRgb24_1x1_SSSE3");
+    const Placement wide = {"rows of 384 bytes", 0, {PITCH_PADDED, 64}, 0, {PITCH_PADDED, 0}};
+    const Sweep sweeps[] = {
+        {WidthRange(0, 33), {4, 5, 7, 1, 2, 0, -4, -5, -7, -2}, Yv12Placements()},
+        {{64, 48, 17, 320, 1921}, {4, -4, 7, 6, -6}, Yv12Placements()},
+        {{320}, {6, -6, 5}, {wide}},
+    };
+    for (const Sweep& sweep : sweeps)
+        EXPECT_EQ(CheckSameBytesAs(kRgb24Cases, ssse3, &Yv12ToRgb24_1x1_SSE3, sweep), "");
+}
+
+// Every Y, U and V: each U in turn.
+TEST(Yv12ToRgbKernels, Ssse3KernelWritesTheSse3BytesForEveryYUAndV)
+{
+    const int width = EVERY_YV_WIDTH, rows = EVERY_YV_ROWS;
+    for (int u = 0; u < 256; ++u) {
+        Yv12Source src(width, rows, width);
+        FillEveryYAndV(src, u);
+        GuardedFrame sse3(width * 3, rows), ssse3(width * 3, rows);
+        Yv12ToRgb24_1x1_SSE3(kEngine, src.Data(), 0, sse3.Data(), width, rows, 0);
+        Yv12ToRgb24_1x1_SSSE3(kEngine, src.Data(), 0, ssse3.Data(), width, rows, 0);
+        ASSERT_EQ(FirstDifference(sse3.Bytes(), ssse3.Bytes()), "") << "U " << u;
+    }
 }
 
 } // namespace

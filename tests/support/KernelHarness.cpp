@@ -226,16 +226,39 @@ std::string DescribeCall(const char* kernel, int width, int height, const Placem
     return out.str();
 }
 
-std::string CheckSweep(const KernelCaseTable& table, const KernelCase& kernelCase, const Sweep& sweep)
+namespace {
+
+// check(run) over every call of the sweep; the first mismatch it describes, or "".
+template <class Check>
+std::string FirstMismatchOverSweep(const KernelCaseTable& table, const KernelCase& kernelCase, const Sweep& sweep,
+                                   Check check)
 {
     for (const Placement& placement : sweep.placements)
         for (int width : sweep.widths)
             for (int height : sweep.heights) {
-                const std::string difference = KernelRun(table, kernelCase, width, height, placement).Check();
+                const std::string difference = check(KernelRun(table, kernelCase, width, height, placement));
                 if (!difference.empty())
                     return difference;
             }
     return std::string();
+}
+
+} // namespace
+
+std::string CheckSweep(const KernelCaseTable& table, const KernelCase& kernelCase, const Sweep& sweep)
+{
+    return FirstMismatchOverSweep(table, kernelCase, sweep, [](const KernelRun& run) { return run.Check(); });
+}
+
+std::string CheckSameBytesAs(const KernelCaseTable& table, const KernelCase& kernelCase, ScaleKernelFn reference,
+                             const Sweep& sweep)
+{
+    return FirstMismatchOverSweep(table, kernelCase, sweep, [reference](const KernelRun& run) {
+        const std::string difference = FirstDifference(run.Run(reference), run.Run());
+        if (difference.empty())
+            return difference;
+        return run.Describe() + " against " + KernelName(reference) + ": " + difference;
+    });
 }
 
 std::vector<int> WidthRange(int first, int last)

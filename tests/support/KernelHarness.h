@@ -215,6 +215,11 @@ struct Sweep {
 // the first mismatch, described, or "" when every call agrees.
 std::string CheckSweep(const KernelCaseTable& table, const KernelCase& kernelCase, const Sweep& sweep);
 
+// Runs the case and `reference` on the same sources over the sweep; the first call whose
+// destination blocks (guards included) differ, described, or "" when every call agrees.
+std::string CheckSameBytesAs(const KernelCaseTable& table, const KernelCase& kernelCase, ScaleKernelFn reference,
+                             const Sweep& sweep);
+
 // first, first + 1, ..., last.
 std::vector<int> WidthRange(int first, int last);
 

@@ -306,20 +306,26 @@ std::string CheckEveryCase(const KernelCaseTable& table, Sweep (*sweepOf)(const 
 
 } // namespace
 
+Sweep EveryWidthAndPlacementSweep(const KernelCase& kernelCase)
+{
+    std::vector<Placement> placements = kPlacements;
+    placements.push_back({"padded 20 and 12", 0, {PITCH_PADDED, 20}, 0, {PITCH_PADDED, 12}});
+    const int lastWidth = kernelCase.group > 0 ? 2 * kernelCase.group + 1 : 9;
+    return Sweep{WidthRange(1, lastWidth), {3, -3}, placements};
+}
+
+Sweep AroundFieldHeightsSweep(const KernelCase&)
+{
+    const Placement padded = {"padded 4 and 8", 0, {PITCH_PADDED, 4}, 0, {PITCH_PADDED, 8}};
+    return Sweep{{13, 38}, {60, -72, 120, -144, 240, -288, 239, 241}, {padded}};
+}
+
 std::string CheckEveryWidthAndPlacement(const KernelCaseTable& table)
 {
-    return CheckEveryCase(table, [](const KernelCase& kernelCase) {
-        std::vector<Placement> placements = kPlacements;
-        placements.push_back({"padded 20 and 12", 0, {PITCH_PADDED, 20}, 0, {PITCH_PADDED, 12}});
-        const int lastWidth = kernelCase.group > 0 ? 2 * kernelCase.group + 1 : 9;
-        return Sweep{WidthRange(1, lastWidth), {3, -3}, placements};
-    });
+    return CheckEveryCase(table, &EveryWidthAndPlacementSweep);
 }
 
 std::string CheckAroundFieldHeights(const KernelCaseTable& table)
 {
-    return CheckEveryCase(table, [](const KernelCase&) {
-        const Placement padded = {"padded 4 and 8", 0, {PITCH_PADDED, 4}, 0, {PITCH_PADDED, 8}};
-        return Sweep{{13, 38}, {60, -72, 120, -144, 240, -288, 239, 241}, {padded}};
-    });
+    return CheckEveryCase(table, &AroundFieldHeightsSweep);
 }

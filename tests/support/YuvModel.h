@@ -47,6 +47,9 @@ extern const SourceScheme kYuy2Source;
 std::string CheckEveryWidthAndPlacement(const KernelCaseTable& table);
 // Every case at and beside the field heights of every mode, flipped and not.
 std::string CheckAroundFieldHeights(const KernelCaseTable& table);
+// The sweeps of those two checks for one case.
+Sweep EveryWidthAndPlacementSweep(const KernelCase& kernelCase);
+Sweep AroundFieldHeightsSweep(const KernelCase& kernelCase);
 
 // ---- Small YUY2 frames of chosen values, and the pixels a kernel wrote ----
 
