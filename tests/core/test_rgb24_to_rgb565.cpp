@@ -56,7 +56,8 @@ TEST(Rgb24ToRgb565, FieldHeightsAndTheirNeighbours)
 // bytes for every colour, width, height, flip and placement.
 TEST(Rgb24ToRgb565, Ssse3OneToOneWritesWhatTheMmxKernelWrites)
 {
-    EXPECT_EQ(CheckSameBytesAs(kCases, kCases.Find("Rgb24ToRgb565_1x1_SSSE3"), Rgb24ToRgb565_1x1_MMX), "");
+    const KernelCase& ssse3 = kCases.Find("Rgb24ToRgb565_1x1_SSSE3");
+    EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, ssse3, Rgb24ToRgb565_1x1_MMX), "");
     EXPECT_EQ(CheckEveryColourAs(Rgb24ToRgb565_1x1_SSSE3, Rgb24ToRgb565_1x1_MMX, 2), "");
 }
 

@@ -119,7 +119,7 @@ TEST(Rgb24ToYuy2, EveryKernelOverWidthsPlacementsAndFlips)
 TEST(Rgb24ToYuy2, Ssse3KernelWritesWhatTheSse2KernelWrites)
 {
     const KernelCase& ssse3 = kCases.Find("Rgb24ToYuy2_1x1_SSSE3");
-    EXPECT_EQ(CheckSameBytesOver(kCases, ssse3, Rgb24ToYuy2_1x1_SSE2, FamilySweep()), "");
+    EXPECT_EQ(CheckSameBytesAs(kCases, ssse3, Rgb24ToYuy2_1x1_SSE2, FamilySweep()), "");
     EXPECT_EQ(CheckEveryColourAs(Rgb24ToYuy2_1x1_SSSE3, Rgb24ToYuy2_1x1_SSE2, 2), "");
 }
 

@@ -48,25 +48,11 @@ std::string CheckFieldHeights(const KernelCaseTable& table)
     return FirstFailure(table, &FieldHeights);
 }
 
-std::string CheckSameBytesOver(const KernelCaseTable& table, const KernelCase& k, ScaleKernelFn reference,
-                               const Sweep& sweep)
+std::string CheckSameBytesOverBothSweeps(const KernelCaseTable& table, const KernelCase& kernelCase,
+                                        ScaleKernelFn reference)
 {
-    for (const Placement& placement : sweep.placements)
-        for (int width : sweep.widths)
-            for (int height : sweep.heights) {
-                const KernelRun run(table, k, width, height, placement);
-                const std::string difference = FirstDifference(run.Run(reference), run.Run());
-                if (!difference.empty())
-                    return run.Describe() + ": " + difference;
-            }
-    return std::string();
-}
-
-std::string CheckSameBytesAs(const KernelCaseTable& table, const KernelCase& kernelCase, ScaleKernelFn reference)
-{
-    const std::string difference = CheckSameBytesOver(table, kernelCase, reference, WidthsPastTwoGroups(kernelCase));
-    return difference.empty() ? CheckSameBytesOver(table, kernelCase, reference, FieldHeights(kernelCase))
-                              : difference;
+    const std::string difference = CheckSameBytesAs(table, kernelCase, reference, WidthsPastTwoGroups(kernelCase));
+    return difference.empty() ? CheckSameBytesAs(table, kernelCase, reference, FieldHeights(kernelCase)) : difference;
 }
 
 std::string CheckEveryColourAs(ScaleKernelFn kernel, ScaleKernelFn reference, int dstBytesPerPixel)

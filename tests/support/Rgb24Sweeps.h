@@ -16,12 +16,9 @@ std::string CheckWidthsPastTwoGroups(const KernelCaseTable& table);
 // and two groups + 1.
 std::string CheckFieldHeights(const KernelCaseTable& table);
 
-// A kernel that must write what `reference` writes: both run over the sweep on the same
-// sources; the first call where the destinations differ, guards included, described, or "".
-std::string CheckSameBytesOver(const KernelCaseTable& table, const KernelCase& kernelCase, ScaleKernelFn reference,
-                               const Sweep& sweep);
-// The same over the sweeps of the two checks above.
-std::string CheckSameBytesAs(const KernelCaseTable& table, const KernelCase& kernelCase, ScaleKernelFn reference);
+// CheckSameBytesAs over the sweeps of the two checks above.
+std::string CheckSameBytesOverBothSweeps(const KernelCaseTable& table, const KernelCase& kernelCase,
+                                        ScaleKernelFn reference);
 
 // Every 24-bit colour, each at an even and at an odd column of 4096-pixel rows, through a
 // 1:1 kernel and `reference`; the first row where they differ, described, or "".
