@@ -1,4 +1,5 @@
-// RGB24-to-YUY2 kernels (BT.601 studio range): double precision and SSE2 fixed point.
+// RGB24-to-YUY2 kernels (BT.601 studio range): double precision and SSE2 fixed point, the
+// latter also with SSSE3 shuffles.
 #ifndef NEMBRILL_KERNELS_RGB_RGB24TOYUY2_H
 #define NEMBRILL_KERNELS_RGB_RGB24TOYUY2_H
 
@@ -30,5 +31,6 @@ alignas(16) extern const int16_t g_rgbToYuvCoefficients[RGB_TO_YUV_VECTOR_COUNT]
 
 SCALE_KERNEL(Rgb24ToYuy2_1x1);
 SCALE_KERNEL(Rgb24ToYuy2_1x1_SSE2);
+SCALE_KERNEL(Rgb24ToYuy2_1x1_SSSE3);
 
 #endif

@@ -33,6 +33,8 @@ const KernelCaseTable kCases("Rgb24ToRgb32", kRgb24Source, &kPackRgb32, {
     KERNEL_CASE(Rgb24ToRgb32_EighthHQuarterV, 8, 4, SUM_AND_SHIFT, 8, 0, nullptr),
     // floor((width - 1) / 8) groups, then pixel by pixel: width 8 has no group, 9 has one.
     KERNEL_CASE(Rgb24ToRgb32_1x1_MMX, 1, 1, POINT_SAMPLE, 0, 8, nullptr),
+    // Steps of 8, a row's last one ending at its last pixel; rows below 8 pixel by pixel.
+    KERNEL_CASE(Rgb24ToRgb32_1x1_SSSE3, 1, 1, POINT_SAMPLE, 0, 8, nullptr),
     // Rounded groups, the columns after them truncated by the scalar kernel.
     KERNEL_CASE(Rgb24ToRgb32_HalfV_MMX, 1, 2, ROUNDED_PAIR, 2, 8, "Rgb24ToRgb32_HalfV"),
     SIMD_TIER_CASES(_SSE2),
@@ -50,6 +52,15 @@ TEST(Rgb24ToRgb32, EveryKernelOverWidthsPastTwoGroupsAndAllPlacements)
 TEST(Rgb24ToRgb32, FieldHeightsAndTheirNeighbours)
 {
     EXPECT_EQ(CheckFieldHeights(kCases), "");
+}
+
+// The SSSE3 1:1 kernel takes the MMX kernel's cell on SSSE3 processors: it writes the same
+// bytes for every colour, width, height, flip and placement.
+TEST(Rgb24ToRgb32, Ssse3OneToOneWritesWhatTheMmxKernelWrites)
+{
+    const KernelCase& ssse3 = kCases.Find("Rgb24ToRgb32_1x1_SSSE3");
+    EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, ssse3, Rgb24ToRgb32_1x1_MMX), "");
+    EXPECT_EQ(CheckEveryColourAs(Rgb24ToRgb32_1x1_SSSE3, Rgb24ToRgb32_1x1_MMX, 4), "");
 }
 
 // B 1, G 2, R 3 everywhere comes out as 1, 2, 3, 0 from every kernel, 17 columns wide.

@@ -33,6 +33,8 @@ const KernelCaseTable kCases("Rgb24ToRgb565", kRgb24Source, &kPackRgb565, {
     KERNEL_CASE(Rgb24ToRgb565_EighthHQuarterV, 8, 4, SUM_AND_SHIFT, 8, 0, nullptr),
     // floor((width - 1) / 4) groups, then pixel by pixel: width 1 has no group.
     KERNEL_CASE(Rgb24ToRgb565_1x1_MMX, 1, 1, POINT_SAMPLE, 0, 4, nullptr),
+    // Steps of 8, a row's last one ending at its last pixel; rows below 8 pixel by pixel.
+    KERNEL_CASE(Rgb24ToRgb565_1x1_SSSE3, 1, 1, POINT_SAMPLE, 0, 8, nullptr),
     SIMD_TIER_CASES(_SSE2),
     SIMD_TIER_CASES(_SSE3),
     SIMD_TIER_CASES(_SSSE3),
@@ -50,6 +52,15 @@ TEST(Rgb24ToRgb565, FieldHeightsAndTheirNeighbours)
     EXPECT_EQ(CheckFieldHeights(kCases), "");
 }
 
+// The SSSE3 1:1 kernel takes the MMX kernel's cell on SSSE3 processors: it writes the same
+// bytes for every colour, width, height, flip and placement.
+TEST(Rgb24ToRgb565, Ssse3OneToOneWritesWhatTheMmxKernelWrites)
+{
+    const KernelCase& ssse3 = kCases.Find("Rgb24ToRgb565_1x1_SSSE3");
+    EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, ssse3, Rgb24ToRgb565_1x1_MMX), "");
+    EXPECT_EQ(CheckEveryColourAs(Rgb24ToRgb565_1x1_SSSE3, Rgb24ToRgb565_1x1_MMX, 2), "");
+}
+
 int WordAt(const std::vector<BYTE>& dst, int x)
 {
     return dst[2 * x] | (dst[2 * x + 1] << 8);
@@ -63,7 +74,7 @@ TEST(Rgb24ToRgb565, PackingTruncatesEachChannel)
         BYTE b, g, r;
         int word;
     } colours[] = {{255, 255, 255, 0xffff}, {7, 3, 7, 0x0000}, {8, 4, 8, 0x0821}};
-    for (ScaleKernelFn kernel : {Rgb24ToRgb565_1x1, Rgb24ToRgb565_1x1_MMX}) {
+    for (ScaleKernelFn kernel : {Rgb24ToRgb565_1x1, Rgb24ToRgb565_1x1_MMX, Rgb24ToRgb565_1x1_SSSE3}) {
         for (const auto& c : colours) {
             std::vector<BYTE> src;
             for (int x = 0; x < 9; ++x)

@@ -9,6 +9,7 @@
 #include "engine/CQZ_Scale.h"
 #include "kernels/rgb/Rgb24ToYuy2.h"
 #include "support/KernelHarness.h"
+#include "support/Rgb24Sweeps.h"
 #include "support/X87Precision.h"
 
 namespace {
@@ -96,17 +97,30 @@ const SourceScheme kRgb24ToYuy2Source = {3, &PackedFrameBytes, &ModelRgb24ToYuy2
 const KernelCaseTable kCases("Rgb24ToYuy2", kRgb24ToYuy2Source, 2, {
     KERNEL_CASE(Rgb24ToYuy2_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
     KERNEL_CASE(Rgb24ToYuy2_1x1_SSE2, 1, 1, POINT_SAMPLE, 0, 8, "Rgb24ToYuy2_1x1"),
+    KERNEL_CASE(Rgb24ToYuy2_1x1_SSSE3, 1, 1, POINT_SAMPLE, 0, 8, "Rgb24ToYuy2_1x1"),
 });
+
+Sweep FamilySweep()
+{
+    return Sweep{WidthRange(1, 21), {1, 2, 3, -3}, kPlacements};
+}
 
 // Widths 20 and 21 with pitches of 0 (packed): the leftover columns of every row need the
 // pitches of the whole width, or rows from the second on are read and written in the wrong
 // place. Odd widths end with a lone pixel's Y and U and nothing after them.
-TEST(Rgb24ToYuy2, BothKernelsOverWidthsPlacementsAndFlips)
+TEST(Rgb24ToYuy2, EveryKernelOverWidthsPlacementsAndFlips)
 {
-    for (const KernelCase& k : kCases.Cases()) {
-        const Sweep sweep = {WidthRange(1, 21), {1, 2, 3, -3}, kPlacements};
-        ASSERT_EQ(CheckSweep(kCases, k, sweep), "");
-    }
+    for (const KernelCase& k : kCases.Cases())
+        ASSERT_EQ(CheckSweep(kCases, k, FamilySweep()), "");
+}
+
+// The SSSE3 kernel takes the SSE2 kernel's cell on SSSE3 processors: it writes the same bytes
+// for every colour at either column parity, width, height, flip and placement.
+TEST(Rgb24ToYuy2, Ssse3KernelWritesWhatTheSse2KernelWrites)
+{
+    const KernelCase& ssse3 = kCases.Find("Rgb24ToYuy2_1x1_SSSE3");
+    EXPECT_EQ(CheckSameBytesAs(kCases, ssse3, Rgb24ToYuy2_1x1_SSE2, FamilySweep()), "");
+    EXPECT_EQ(CheckEveryColourAs(Rgb24ToYuy2_1x1_SSSE3, Rgb24ToYuy2_1x1_SSE2, 2), "");
 }
 
 std::vector<BYTE> ConvertRow(ScaleKernelFn kernel, const std::vector<BYTE>& rgb)
@@ -118,8 +132,8 @@ std::vector<BYTE> ConvertRow(ScaleKernelFn kernel, const std::vector<BYTE>& rgb)
     return yuy2;
 }
 
-// 16 pixels of one grey: the group pass in the SSE2 kernel, pairs in the scalar one.
-TEST(Rgb24ToYuy2, BlackAndWhiteInBothKernels)
+// 16 pixels of one grey: the group pass in the fixed-point kernels, pairs in the scalar one.
+TEST(Rgb24ToYuy2, BlackAndWhiteInEveryKernel)
 {
     for (const KernelCase& k : kCases.Cases()) {
         for (BYTE grey : {0, 255}) {
@@ -133,7 +147,7 @@ TEST(Rgb24ToYuy2, BlackAndWhiteInBothKernels)
 }
 
 // Red and blue pixels alternating over width 20: the scalar kernel averages each pair's U
-// to 165; the SSE2 groups take it from the red pixel (90) for columns 0-15, and the
+// to 165; the fixed-point groups take it from the red pixel (90) for columns 0-15, and the
 // leftover columns 16-19 carry the scalar value.
 TEST(Rgb24ToYuy2, ChromaOfARedAndABluePixel)
 {
@@ -141,10 +155,12 @@ TEST(Rgb24ToYuy2, ChromaOfARedAndABluePixel)
     for (int x = 0; x < 20; ++x)
         rgb.insert(rgb.end(), {static_cast<BYTE>(x % 2 ? 255 : 0), 0, static_cast<BYTE>(x % 2 ? 0 : 255)});
     const std::vector<BYTE> scalar = ConvertRow(Rgb24ToYuy2_1x1, rgb);
-    const std::vector<BYTE> sse2 = ConvertRow(Rgb24ToYuy2_1x1_SSE2, rgb);
-    for (int pair = 0; pair < 10; ++pair) {
+    for (int pair = 0; pair < 10; ++pair)
         EXPECT_EQ(scalar[4 * pair + 1], 165) << pair;
-        EXPECT_EQ(sse2[4 * pair + 1], pair < 8 ? 90 : 165) << pair;
+    for (ScaleKernelFn kernel : {Rgb24ToYuy2_1x1_SSE2, Rgb24ToYuy2_1x1_SSSE3}) {
+        const std::vector<BYTE> fixed = ConvertRow(kernel, rgb);
+        for (int pair = 0; pair < 10; ++pair)
+            EXPECT_EQ(fixed[4 * pair + 1], pair < 8 ? 90 : 165) << pair;
     }
 }
 

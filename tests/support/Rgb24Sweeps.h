@@ -1,6 +1,6 @@
 // The sweeps every RGB-source case table runs: widths past two groups at small heights over
 // every placement, the field heights with their neighbours, and nearest neighbour over a few
-// geometries.
+// geometries; and the byte-for-byte comparisons of a kernel with one it stands in for.
 #ifndef NEMBRILL_TESTS_RGB24SWEEPS_H
 #define NEMBRILL_TESTS_RGB24SWEEPS_H
 
@@ -15,6 +15,14 @@ std::string CheckWidthsPastTwoGroups(const KernelCaseTable& table);
 // Heights 240, 288, 120, 144, 60, 72 (some flipped) and 239, 241, at widths 1, one group + 1
 // and two groups + 1.
 std::string CheckFieldHeights(const KernelCaseTable& table);
+
+// CheckSameBytesAs over the sweeps of the two checks above.
+std::string CheckSameBytesOverBothSweeps(const KernelCaseTable& table, const KernelCase& kernelCase,
+                                        ScaleKernelFn reference);
+
+// Every 24-bit colour, each at an even and at an odd column of 4096-pixel rows, through a
+// 1:1 kernel and `reference`; the first row where they differ, described, or "".
+std::string CheckEveryColourAs(ScaleKernelFn kernel, ScaleKernelFn reference, int dstBytesPerPixel);
 
 // Enlargements and reductions, both flips, packed and padded pitches.
 std::string CheckNearestNeighbour(const AnyRatioCase& kernelCase);

@@ -23,6 +23,20 @@ std::vector<BYTE> RedGreenFrame(int width, int height)
     return frame;
 }
 
+// An RGB32 frame (B, G, R, X bytes) whose left half is red and right half green.
+std::vector<BYTE> RedGreenRgb32Frame(int width, int height)
+{
+    std::vector<BYTE> frame(static_cast<size_t>(width) * height * 4, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            frame[(static_cast<size_t>(y) * width + x) * 4 + (x < width / 2 ? 2 : 1)] = 0xff;
+    }
+    return frame;
+}
+
+// The RGB32-source kernels average; their point-sampling row holds none.
+const DrawFlags kRgb32Source = DRAW_SOURCE_RGB32 << DRAW_SOURCE_SHIFT | FILTER_AVERAGE << DRAW_FILTER_SHIFT;
+
 bool Near(DWORD actual, DWORD expected, int tolerance)
 {
     for (int shift = 0; shift < 24; shift += 8) {
@@ -113,6 +127,21 @@ TEST_F(Screen, Yuy2FrameIsConvertedByTheKernelIntoAnRgbSurface)
     ExpectHalves(Read(64, 48), 64, 48, kScreenRed, kScreenGreen, 8);
 }
 
+TEST_F(Screen, Rgb32FramesReachTheScreenCopiedAndHalved)
+{
+    const UINT key = Create(PF_RGB32, 64, 48);
+    const std::vector<BYTE> whole = RedGreenRgb32Frame(64, 48);
+    ASSERT_EQ(renderer().DrawFrame(nullptr, whole.data(), SCALE_1X1, kRgb32Source, nullptr, key), S_OK);
+    const RECT client = {0, 0, 64, 48};
+    ASSERT_EQ(renderer().Present(nullptr, nullptr, &client, key), S_OK);
+    ExpectHalves(Read(64, 48), 64, 48, kScreenRed, kScreenGreen, 0);
+
+    const std::vector<BYTE> twice = RedGreenRgb32Frame(128, 96);
+    ASSERT_EQ(renderer().DrawFrame(nullptr, twice.data(), SCALE_HALF, kRgb32Source, nullptr, key), S_OK);
+    ASSERT_EQ(renderer().Present(nullptr, nullptr, &client, key), S_OK);
+    ExpectHalves(Read(64, 48), 64, 48, kScreenRed, kScreenGreen, 0);
+}
+
 TEST_F(Screen, Yuy2PresentIntoALargerDestinationConvertsThenStretches)
 {
     const UINT key = DrawRedGreen(PF_YUY2);
@@ -170,6 +199,17 @@ TEST_F(Screen1, Yuy2FrameIsConvertedByTheKernelIntoAnRgbSurface)
     const RECT client = {0, 0, 64, 48};
     ASSERT_TRUE(renderer().BltSurface(0, nullptr, -1, &client));
     ExpectHalves(ReadClient(Window(), 64, 48), 64, 48, kScreenRed, kScreenGreen, 6);
+}
+
+TEST_F(Screen1, Rgb32FrameReachesTheScreenThroughItsKernel)
+{
+    ASSERT_TRUE(Start(64, 48));
+    ASSERT_TRUE(renderer().CreateSurface(PF_RGB32));
+    const std::vector<BYTE> frame = RedGreenRgb32Frame(64, 48);
+    ASSERT_TRUE(renderer().DrawFrame(frame.data(), SCALE_1X1, kRgb32Source, 0, 0));
+    const RECT client = {0, 0, 64, 48};
+    ASSERT_TRUE(renderer().BltSurface(0, nullptr, -1, &client));
+    ExpectHalves(ReadClient(Window(), 64, 48), 64, 48, kScreenRed, kScreenGreen, 0);
 }
 
 } // namespace
