@@ -116,21 +116,11 @@ const KernelCase& ScalarOf(const KernelCaseTable& table, const KernelCase& simd)
 // over the widths, heights and placements of both sweeps above.
 TEST(Rgb32Source, TierKernelsWriteTheScalarKernelsBytes)
 {
-    std::vector<int> heights = {1, 2, 3, -3, -4, 240, -240, 288, -288, 239, 241, 120, -144, 60, -72};
     for (const KernelCaseTable* table : kTables)
         for (const KernelCase& k : table->Cases()) {
-            if (k.group == 0)
-                continue;
-            const ScaleKernelFn scalar = ScalarOf(*table, k).kernel;
-            for (const Placement& placement : kPlacements)
-                for (int width = 1; width <= 2 * k.group + 1; ++width)
-                    for (int height : heights) {
-                        // The tall frames at one group of 4 and one wide group and one of 4, + 1.
-                        if (std::abs(height) > 4 && width != 5 && width != 21)
-                            continue;
-                        const KernelRun run(*table, k, width, height, placement);
-                        ASSERT_EQ(FirstDifference(run.Run(scalar), run.Run()), "") << run.Describe();
-                    }
+            if (k.group != 0) {
+                EXPECT_EQ(CheckSameBytesOverBothSweeps(*table, k, ScalarOf(*table, k).kernel), "") << k.name;
+            }
         }
 }
 
