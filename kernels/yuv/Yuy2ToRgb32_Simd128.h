@@ -41,7 +41,7 @@ struct Rgb32Pack128x16 {
         static_assert(Hf == 1, "sixteen-pixel blocks are unscaled");
         SseRgb rgb[2];
         __m128i pixels[4];
-        SseYuy2ToRgb16(folded[0], folded[1], rgb);
+        SseYuy2ToRgb16<Tier>(folded[0], folded[1], rgb);
         SsePackRgb32x16(rgb, pixels);
         for (int i = 0; i < 4; ++i)
             Stores::Store(out + SSE_VECTOR_BYTES * i, pixels[i]);
@@ -85,11 +85,14 @@ KERNEL_INLINE void Yuy2ToRgb32Groups128(const CQZ_Scale& engine, const BYTE* src
     YUY2_TO_RGB32_128_KERNEL(Yuy2ToRgb32_EighthHQuarterV##suffix, tier, 8, 4, 4, 4, ALIGN_TEST_SOURCE,                   \
                              Yuy2ToRgb32_EighthHQuarterV)
 
-// The 1x1 and HalfV kernels, which the SSSE3 tier does not replace; the 1x1 kernel finishes
-// with the MMX kernel.
-#define YUY2_TO_RGB32_128_1X1_AND_HALFV(tier, suffix)                                                                   \
-    YUY2_TO_RGB32_128_WRITER_KERNEL(Yuy2ToRgb32_1x1##suffix, Rgb32Pack128x16, tier, 1, 1, 16, NO_FIELD_RULE,             \
-                                    ALIGN_TEST_ALL_FOUR, Yuy2ToRgb32_1x1_MMX)                                                                       \
+// The 1x1 kernel, sixteen pixels per pass of the formula, finishing with the MMX kernel.
+#define YUY2_TO_RGB32_128_1X1(tier, suffix)                                                                \
+    YUY2_TO_RGB32_128_WRITER_KERNEL(Yuy2ToRgb32_1x1##suffix, Rgb32Pack128x16, tier, 1, 1, 16, NO_FIELD_RULE, \
+                                    ALIGN_TEST_ALL_FOUR, Yuy2ToRgb32_1x1_MMX)
+
+// The 1x1 and HalfV kernels of the SSE2 and SSE3 tiers.
+#define YUY2_TO_RGB32_128_1X1_AND_HALFV(tier, suffix) \
+    YUY2_TO_RGB32_128_1X1(tier, suffix)               \
     YUY2_TO_RGB32_128_KERNEL(Yuy2ToRgb32_HalfV##suffix, tier, 1, 2, 8, 2, ALIGN_TEST_ALL_FOUR, Yuy2ToRgb32_HalfV)
 
 #endif
