@@ -105,6 +105,102 @@ KERNEL_INLINE SseRgb SseYuvToRgb(__m128i luma, __m128i chroma)
     return rgb;
 }
 
+// Word Word of each half of a constant vector in every lane of that half.
+template <int Word>
+KERNEL_INLINE __m128i SseSplatWord(const SimdVector& vector)
+{
+    return SseShuffleWords<_MM_SHUFFLE(Word, Word, Word, Word)>(SseConstant(vector));
+}
+
+// The chroma bytes U V of the eight pairs of two vectors of YUY2 bytes, in one register.
+KERNEL_INLINE __m128i SseChromaBytes(__m128i yuy2Low, __m128i yuy2High)
+{
+    return _mm_packus_epi16(SseChromaWords(yuy2Low), SseChromaWords(yuy2High));
+}
+
+// The terms of the SIMD formula for sixteen pixels: the offset luma times its factor per
+// pixel, pixels 0 to 7 in [0] and 8 to 15 in [1]; the chroma terms of blue, green and red
+// once per pair, pairs 0 to 7.
+struct SseYuvTerms16 {
+    __m128i luma[2];
+    __m128i blue;
+    __m128i green;
+    __m128i red;
+};
+
+template <class Tier>
+KERNEL_INLINE SseYuvTerms16 SseYuy2Terms16(__m128i yuy2Low, __m128i yuy2High)
+{
+    const YuvToRgbConstants& k = g_yuvToRgbConstants;
+    const __m128i chromaBytes = SseChromaBytes(yuy2Low, yuy2High);
+    const __m128i u = _mm_sub_epi16(SseLumaWords(chromaBytes), SseConstant(k.chromaOffset));
+    const __m128i v = _mm_sub_epi16(SseChromaWords(chromaBytes), SseConstant(k.chromaOffset));
+    SseYuvTerms16 terms;
+    terms.blue = _mm_mullo_epi16(u, SseSplatWord<0>(k.blueAndGreenFromVFactors));
+    terms.green = _mm_add_epi16(_mm_mullo_epi16(u, SseSplatWord<0>(k.greenFromUAndRedFactors)),
+                                _mm_mullo_epi16(v, SseSplatWord<1>(k.blueAndGreenFromVFactors)));
+    terms.red = _mm_mullo_epi16(v, SseSplatWord<1>(k.greenFromUAndRedFactors));
+    const __m128i yuy2[2] = {yuy2Low, yuy2High};
+    for (int half = 0; half < 2; ++half)
+        terms.luma[half] = _mm_mullo_epi16(_mm_subs_epu16(SseLumaWords(yuy2[half]), SseConstant(k.lumaOffset)),
+                                           SseConstant(k.lumaFactor));
+    return terms;
+}
+
+#ifdef __SSSE3__
+// Signed factor bytes in each word: the low byte of the words of low, the high byte of high's.
+KERNEL_INLINE __m128i SseFactorBytes(__m128i low, __m128i high)
+{
+    return _mm_unpacklo_epi8(_mm_packs_epi16(low, low), _mm_packs_epi16(high, high));
+}
+
+// The same words by PMADDUBSW: the luma offset taken off the luma bytes alone and the luma
+// factor applied with 0 on the chroma bytes; green and red from the U and V bytes of a pair
+// at once, less the products of the chroma offset. Every sum fits in 16 bits unsaturated.
+template <>
+KERNEL_INLINE SseYuvTerms16 SseYuy2Terms16<Ssse3Tier>(__m128i yuy2Low, __m128i yuy2High)
+{
+    const YuvToRgbConstants& k = g_yuvToRgbConstants;
+    const __m128i chromaBytes = SseChromaBytes(yuy2Low, yuy2High);
+    const __m128i offsetBytes = _mm_packus_epi16(SseConstant(k.chromaOffset), SseConstant(k.chromaOffset));
+    const __m128i greenFactors =
+        SseFactorBytes(SseSplatWord<0>(k.greenFromUAndRedFactors), SseSplatWord<1>(k.blueAndGreenFromVFactors));
+    const __m128i redFactors = SseFactorBytes(_mm_setzero_si128(), SseSplatWord<1>(k.greenFromUAndRedFactors));
+    const __m128i u = _mm_sub_epi16(SseLumaWords(chromaBytes), SseConstant(k.chromaOffset));
+    SseYuvTerms16 terms;
+    terms.blue = _mm_mullo_epi16(u, SseSplatWord<0>(k.blueAndGreenFromVFactors));
+    terms.green = _mm_sub_epi16(_mm_maddubs_epi16(chromaBytes, greenFactors),
+                                _mm_maddubs_epi16(offsetBytes, greenFactors));
+    terms.red =
+        _mm_sub_epi16(_mm_maddubs_epi16(chromaBytes, redFactors), _mm_maddubs_epi16(offsetBytes, redFactors));
+    const __m128i yuy2[2] = {yuy2Low, yuy2High};
+    for (int half = 0; half < 2; ++half)
+        terms.luma[half] = _mm_maddubs_epi16(_mm_subs_epu8(yuy2[half], SseConstant(k.lumaOffset)),
+                                             SseConstant(k.lumaFactor));
+    return terms;
+}
+#endif
+
+// The SIMD formula on sixteen pixels, two vectors of YUY2 bytes: the chroma of all eight
+// pairs gathered into one register, each chroma product formed once per pair and spread to
+// both pixels of its pair by an unpack. The same words as SseYuvToRgb on each vector; pixels
+// 0 to 7 in [0], 8 to 15 in [1].
+template <class Tier>
+KERNEL_INLINE void SseYuy2ToRgb16(__m128i yuy2Low, __m128i yuy2High, SseRgb (&rgb)[2])
+{
+    const SseYuvTerms16 terms = SseYuy2Terms16<Tier>(yuy2Low, yuy2High);
+    const __m128i shift6 = _mm_set1_epi16(1024);
+    for (int half = 0; half < 2; ++half) {
+        const __m128i y = terms.luma[half];
+        const auto spread = [half](__m128i pairs) {
+            return half == 0 ? _mm_unpacklo_epi16(pairs, pairs) : _mm_unpackhi_epi16(pairs, pairs);
+        };
+        rgb[half].blue = _mm_mulhi_epi16(_mm_add_epi16(y, spread(terms.blue)), shift6);
+        rgb[half].green = _mm_mulhi_epi16(_mm_add_epi16(y, spread(terms.green)), shift6);
+        rgb[half].red = _mm_mulhi_epi16(_mm_add_epi16(y, spread(terms.red)), shift6);
+    }
+}
+
 // Saturates eight pixels to bytes and interleaves them as blue, green, red, 0.
 KERNEL_INLINE void SsePackRgb32(const SseRgb& rgb, __m128i& pixels0to3, __m128i& pixels4to7)
 {
@@ -114,6 +210,22 @@ KERNEL_INLINE void SsePackRgb32(const SseRgb& rgb, __m128i& pixels0to3, __m128i&
     const __m128i redZero = _mm_unpackhi_epi8(blueRed, zero);
     pixels0to3 = _mm_unpacklo_epi16(blueGreen, redZero);
     pixels4to7 = _mm_unpackhi_epi16(blueGreen, redZero);
+}
+
+// Saturates sixteen pixels to bytes and interleaves them as blue, green, red, 0: four
+// registers of four pixels.
+KERNEL_INLINE void SsePackRgb32x16(const SseRgb (&rgb)[2], __m128i (&pixels)[4])
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i blue = _mm_packus_epi16(rgb[0].blue, rgb[1].blue);
+    const __m128i green = _mm_packus_epi16(rgb[0].green, rgb[1].green);
+    const __m128i red = _mm_packus_epi16(rgb[0].red, rgb[1].red);
+    const __m128i blueGreen[2] = {_mm_unpacklo_epi8(blue, green), _mm_unpackhi_epi8(blue, green)};
+    const __m128i redZero[2] = {_mm_unpacklo_epi8(red, zero), _mm_unpackhi_epi8(red, zero)};
+    for (int half = 0; half < 2; ++half) {
+        pixels[2 * half] = _mm_unpacklo_epi16(blueGreen[half], redZero[half]);
+        pixels[2 * half + 1] = _mm_unpackhi_epi16(blueGreen[half], redZero[half]);
+    }
 }
 
 // Two pixels of blue, green, red, 0 in each 64-bit lane closed up into six bytes, then two

@@ -22,8 +22,10 @@ const KernelEntry kSse3[] = {
     MODE_CELLS(KERNEL_MODES_0_TO_7, FILTER_AVERAGE, PF_YUY2, PF_RGB32, Yuy2ToRgb32, _SSE3)
 };
 
-// No 1x1 or HalfV kernel: the SSE3 ones stay in their cells.
+// No HalfV kernel: the SSE3 one stays in its cell. The 1x1 kernel writes the SSE3 kernel's
+// bytes, faster.
 const KernelEntry kSsse3[] = {
+    KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_RGB32, SCALE_1X1, Yuy2ToRgb32_1x1_SSSE3),
     MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_YUY2, PF_RGB32, Yuy2ToRgb32, _SSSE3)
 };
 

@@ -103,27 +103,10 @@ TEST(Yuy2ToRgb24Kernels, Ssse3KernelWritesTheSse3BytesAtEveryWidthHeightAndPlace
         EXPECT_EQ(CheckSameBytesAs(kCases, ssse3, &Yuy2ToRgb24_1x1_SSE3, sweep), "");
 }
 
-// Every Y, U and V: for each U, V along the pairs of a row and the first luma of each pair
-// down the rows, the second one 255 minus the first.
+// Every Y, U and V in every lane of a group.
 TEST(Yuy2ToRgb24Kernels, Ssse3KernelWritesTheSse3BytesForEveryYUAndV)
 {
-    const int width = 512, rows = 256;
-    CQZ_Scale engine;
-    std::vector<BYTE> src(width * 2 * rows);
-    for (int u = 0; u < 256; ++u) {
-        for (int r = 0; r < rows; ++r)
-            for (int pair = 0; pair < width / 2; ++pair) {
-                BYTE* yuyv = &src[(r * width + 2 * pair) * 2];
-                yuyv[0] = static_cast<BYTE>(r);
-                yuyv[1] = static_cast<BYTE>(u);
-                yuyv[2] = static_cast<BYTE>(255 - r);
-                yuyv[3] = static_cast<BYTE>(pair);
-            }
-        std::vector<BYTE> sse3(width * 3 * rows), ssse3(width * 3 * rows);
-        Yuy2ToRgb24_1x1_SSE3(engine, src.data(), 0, sse3.data(), width, rows, 0);
-        Yuy2ToRgb24_1x1_SSSE3(engine, src.data(), 0, ssse3.data(), width, rows, 0);
-        ASSERT_EQ(FirstDifference(sse3, ssse3), "") << "U " << u;
-    }
+    EXPECT_EQ(CheckSameBytesForEveryYUAndV(&Yuy2ToRgb24_1x1_SSE3, &Yuy2ToRgb24_1x1_SSSE3, 3), "");
 }
 
 } // namespace

@@ -36,7 +36,18 @@ const KernelCaseTable kCases("Yuy2ToRgb32", kYuy2Source, &kPackRgb32, {
     KERNEL_CASE(Yuy2ToRgb32_HalfV_SSE3, 1, 2, ROUNDING_CASCADE, 2, 8, "Yuy2ToRgb32_HalfV"),
     YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSE3),
     YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSSE3),
+    KERNEL_CASE(Yuy2ToRgb32_1x1_SSSE3, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb32_1x1_MMX"),
 });
+
+// Each of the four things the 128-bit kernels test for their aligned loop, alone off 16 bytes.
+const std::vector<Placement> kAlignments = {
+    {"aligned", 0, {PITCH_PADDED, 32}, 0, {PITCH_PADDED, 16}},
+    {"source off 16", 1, {PITCH_PADDED, 32}, 0, {PITCH_PADDED, 16}},
+    {"source pitch off 16", 0, {PITCH_PADDED, 36}, 0, {PITCH_PADDED, 16}},
+    {"destination off 16", 0, {PITCH_PADDED, 32}, 4, {PITCH_PADDED, 16}},
+    {"destination pitch off 16", 0, {PITCH_PADDED, 32}, 0, {PITCH_PADDED, 20}},
+    {"all off 16", 8, {PITCH_PADDED, 40}, 4, {PITCH_PADDED, 4}},
+};
 
 bool IsScalar(const KernelCase& kernelCase)
 {
@@ -101,6 +112,7 @@ TEST(Yuy2ToRgb32Kernels, LeftoverColumnsGoToThePartnerKernel)
         {&Yuy2ToRgb32_Half_SSE2, 2, 2, 13, Columns({{8, simd}, {4, table}, {1, -1}})},
         {&Yuy2ToRgb32_1x1_SSE2, 1, 1, 7, Columns({{4, simd}, {2, table}, {1, -1}})},
         {&Yuy2ToRgb32_1x1_SSE3, 1, 1, 23, Columns({{20, simd}, {2, table}, {1, -1}})},
+        {&Yuy2ToRgb32_1x1_SSSE3, 1, 1, 39, Columns({{36, simd}, {2, table}, {1, -1}})},
         {&Yuy2ToRgb32_HalfV_MMX, 1, 2, 6, Columns({{4, simd}, {2, table}})},
         {&Yuy2ToRgb32_Quarter_MMX, 4, 4, 5, Columns({{4, simd}, {1, -1}})},
         {&Yuy2ToRgb32_Eighth_SSE2, 8, 8, 7, Columns({{4, simd}, {2, table}, {1, -1}})},
@@ -294,20 +306,28 @@ TEST(Yuy2ToRgb32Kernels, EighthModeMmxPreAveragesHalvesWithRounding)
 // The MMX kernels, which make no such test, are run the same way.
 TEST(Yuy2ToRgb32Kernels, EveryAlignmentOfFramesAndPitchesGivesTheModelsOutput)
 {
-    const std::vector<Placement> alignments = {
-        {"aligned", 0, {PITCH_PADDED, 32}, 0, {PITCH_PADDED, 16}},
-        {"source off 16", 1, {PITCH_PADDED, 32}, 0, {PITCH_PADDED, 16}},
-        {"source pitch off 16", 0, {PITCH_PADDED, 36}, 0, {PITCH_PADDED, 16}},
-        {"destination off 16", 0, {PITCH_PADDED, 32}, 4, {PITCH_PADDED, 16}},
-        {"destination pitch off 16", 0, {PITCH_PADDED, 32}, 0, {PITCH_PADDED, 20}},
-        {"all off 16", 8, {PITCH_PADDED, 40}, 4, {PITCH_PADDED, 4}},
-    };
-    const Sweep sweep = {{40}, {6, -6}, alignments};
+    const Sweep sweep = {{40}, {6, -6}, kAlignments};
     for (const KernelCase& kernelCase : kCases.Cases()) {
         if (IsScalar(kernelCase))
             continue;
         EXPECT_EQ(CheckSweep(kCases, kernelCase, sweep), "");
     }
+}
+
+// The SSSE3 1x1 kernel forms its products by PMADDUBSW; it writes the SSE3 kernel's bytes,
+// the leftover columns and the bytes left alone included, over the family's sweeps, every
+// alignment of frames and pitches, wider rows, and every Y, U and V.
+TEST(Yuy2ToRgb32Kernels, Ssse3OneToOneKernelWritesTheSse3Bytes)
+{
+    const KernelCase& ssse3 = kCases.Find("Yuy2ToRgb32_1x1_SSSE3");
+    const Sweep sweeps[] = {
+        EveryWidthAndPlacementSweep(ssse3),
+        AroundFieldHeightsSweep(ssse3),
+        {{40, 47, 720, 1921}, {6, -6, 1}, kAlignments},
+    };
+    for (const Sweep& sweep : sweeps)
+        EXPECT_EQ(CheckSameBytesAs(kCases, ssse3, &Yuy2ToRgb32_1x1_SSE3, sweep), "");
+    EXPECT_EQ(CheckSameBytesForEveryYUAndV(&Yuy2ToRgb32_1x1_SSE3, &Yuy2ToRgb32_1x1_SSSE3, 4), "");
 }
 
 } // namespace

@@ -329,3 +329,28 @@ std::string CheckAroundFieldHeights(const KernelCaseTable& table)
 {
     return CheckEveryCase(table, &AroundFieldHeightsSweep);
 }
+
+std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn kernel, int bytesPerPixel)
+{
+    const int width = 512, rows = 256;
+    CQZ_Scale engine;
+    std::vector<BYTE> src(width * YUY2_PIXEL_BYTES * rows);
+    for (int u = 0; u < 256; ++u) {
+        for (int r = 0; r < rows; ++r)
+            for (int pair = 0; pair < width / 2; ++pair) {
+                BYTE* yuyv = &src[(r * width + 2 * pair) * YUY2_PIXEL_BYTES];
+                yuyv[0] = static_cast<BYTE>(r);
+                yuyv[1] = static_cast<BYTE>(u);
+                yuyv[2] = static_cast<BYTE>(255 - r);
+                yuyv[3] = static_cast<BYTE>(pair);
+            }
+        std::vector<BYTE> expected(width * bytesPerPixel * rows), actual(expected.size());
+        reference(engine, src.data(), 0, expected.data(), width, rows, 0);
+        kernel(engine, src.data(), 0, actual.data(), width, rows, 0);
+        const std::string difference = FirstDifference(expected, actual);
+        if (!difference.empty())
+            return std::string(KernelName(kernel)) + " against " + KernelName(reference) + " at U " +
+                   std::to_string(u) + ": " + difference;
+    }
+    return std::string();
+}

@@ -51,6 +51,11 @@ std::string CheckAroundFieldHeights(const KernelCaseTable& table);
 Sweep EveryWidthAndPlacementSweep(const KernelCase& kernelCase);
 Sweep AroundFieldHeightsSweep(const KernelCase& kernelCase);
 
+// Two 1x1 kernels writing bytesPerPixel bytes a pixel, run on frames that hold every Y, U
+// and V: one frame per U, V along the pairs of a 512-pixel row, the first luma of each pair
+// down 256 rows and the second 255 minus it. The first U whose outputs differ, described, or "".
+std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn kernel, int bytesPerPixel);
+
 // ---- Small YUY2 frames of chosen values, and the pixels a kernel wrote ----
 
 struct Yuy2Triple {
