@@ -10,7 +10,10 @@ const KernelEntry kScalar[] = {
 };
 
 const KernelEntry kMmx[] = {YV12_YUY2(Yv12ToYuy2_1x1_MMX)};
-const KernelEntry kSse2[] = {YV12_YUY2(Yv12ToYuy2_1x1_SSE2)};
+const KernelEntry kSse2[] = {
+    YV12_YUY2(Yv12ToYuy2_1x1_SSE2),
+    MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_AVERAGE, PF_YV12, PF_YUY2, Yv12ToYuy2, _SSE2)
+};
 const KernelEntry kSse3[] = {YV12_YUY2(Yv12ToYuy2_1x1_SSE3)};
 
 } // namespace

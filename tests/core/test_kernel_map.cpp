@@ -88,6 +88,9 @@ const DeliberateAddition kDeliberateAdditions[] = {
     KERNEL_MODES_1_TO_4_6_7(RGB32_SOURCE_ADDITION_, PF_RGB32, CPU_TIER_SSSE3)
     KERNEL_MODES_1_TO_4_6_7(RGB32_SOURCE_ADDITION_, PF_RGB565, CPU_TIER_SSSE3)
 #undef RGB32_SOURCE_ADDITION_
+#define YV12_YUY2_ADDITION_(mode, modeName, h, v, unused) {FILTER_AVERAGE, PF_YV12, PF_YUY2, CPU_TIER_SSE2, mode},
+    KERNEL_MODES_1_TO_7(YV12_YUY2_ADDITION_, )
+#undef YV12_YUY2_ADDITION_
 };
 
 // "1-4,6,7" -> {1, 2, 3, 4, 6, 7}; "-" -> {}.

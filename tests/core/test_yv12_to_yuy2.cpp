@@ -23,6 +23,10 @@ const KernelCaseTable kCases("Yv12ToYuy2", kYv12Source, 2, {
     KERNEL_CASE(Yv12ToYuy2_1x1_MMX, 1, 1, SUM_AND_SHIFT, 0, 16, nullptr),
     KERNEL_CASE(Yv12ToYuy2_1x1_SSE2, 1, 1, SUM_AND_SHIFT, 0, 32, nullptr),
     KERNEL_CASE(Yv12ToYuy2_1x1_SSE3, 1, 1, SUM_AND_SHIFT, 0, 32, nullptr),
+#define SSE2_REDUCTION_CASE_(mode, modeName, hf, vf, unused) \
+    KERNEL_CASE(Yv12ToYuy2_##modeName##_SSE2, hf, vf, SUM_AND_SHIFT, 0, 16, nullptr),
+    KERNEL_MODES_1_TO_7(SSE2_REDUCTION_CASE_, )
+#undef SSE2_REDUCTION_CASE_
 });
 
 const CQZ_Scale& kEngine = Yv12Engine();
@@ -153,7 +157,7 @@ TEST(Yv12ToYuy2Kernels, HeightSevenWritesSixRowsFromTheTopOrFromTheLastRowUp)
 TEST(Yv12ToYuy2Kernels, SimdInterleaveEqualsTheScalarOneOnAWholeFrame)
 {
     for (const KernelCase& c : kCases.Cases()) {
-        if (c.group == 0)
+        if (c.group == 0 || c.hf * c.vf != 1)
             continue;
         for (int width : {40, 20, 720}) {
             Yv12Source src(width, 10, width);
@@ -162,6 +166,60 @@ TEST(Yv12ToYuy2Kernels, SimdInterleaveEqualsTheScalarOneOnAWholeFrame)
             c.kernel(kEngine, src.Data(), 0, simd.Data(), width, -10, 0);
             Yv12ToYuy2_1x1(kEngine, src.Data(), 0, scalar.Data(), width, -10, 0);
             EXPECT_EQ(FirstDifference(scalar.Pixels(), simd.Pixels()), "") << c.name << " width " << width;
+        }
+    }
+}
+
+struct SimdReduction {
+    ScaleKernelFn simd;
+    ScaleKernelFn scalar;
+};
+
+// Groups of 16 pixels summed in words, then the macropixels after them by the scalar sums:
+// the same bytes as the scalar reduction, the bytes left alone included.
+TEST(Yv12ToYuy2Kernels, Sse2ReductionsWriteTheScalarBytesAtEveryWidthHeightAndPlacement)
+{
+#define SIMD_REDUCTION_(mode, modeName, hf, vf, unused) {&Yv12ToYuy2_##modeName##_SSE2, &Yv12ToYuy2_##modeName},
+    const SimdReduction kReductions[] = {KERNEL_MODES_1_TO_7(SIMD_REDUCTION_, )};
+#undef SIMD_REDUCTION_
+    for (const SimdReduction& reduction : kReductions) {
+        const KernelCase& c = kCases.Find(reduction.simd);
+        const Placement wide = {"rows of 384 bytes", 0, {PITCH_PADDED, 64}, 0, {PITCH_PADDED, 0}};
+        const Sweep sweeps[] = {
+            {WidthRange(0, 49), {4, 5, 7, 1, 2, 0, -4, -5, -7, -2}, Yv12Placements()},
+            {{64, 48, 17, 160, 241}, {4, -4, 7, 6, -6}, Yv12Placements()},
+            {{320 / c.hf}, {6, -6, 5}, {wide}},
+        };
+        for (const Sweep& sweep : sweeps)
+            EXPECT_EQ(CheckSameBytesAs(kCases, c, reduction.scalar, sweep), "") << c.name;
+    }
+}
+
+// Every sample at 255 gives the largest block sums; a ramp of every byte value checks
+// the word sums do not wrap or saturate before the shift.
+TEST(Yv12ToYuy2Kernels, Sse2ReductionsWriteTheScalarBytesForFullScaleAndRampSamples)
+{
+#define SIMD_REDUCTION_(mode, modeName, hf, vf, unused) {&Yv12ToYuy2_##modeName##_SSE2, &Yv12ToYuy2_##modeName},
+    const SimdReduction kReductions[] = {KERNEL_MODES_1_TO_7(SIMD_REDUCTION_, )};
+#undef SIMD_REDUCTION_
+    const int width = 48, rows = 4;
+    for (const SimdReduction& reduction : kReductions) {
+        const KernelCase& c = kCases.Find(reduction.simd);
+        for (int fill = 0; fill < 2; ++fill) {
+            Yv12Source src(c.hf * width, c.vf * rows, c.hf * width);
+            src.Fill(255, 255, 255);
+            if (fill == 1) {
+                for (int r = 0; r < c.vf * rows; ++r)
+                    for (int x = 0; x < c.hf * width; ++x)
+                        src.Luma(r)[x] = static_cast<BYTE>(255 - (x + 7 * r) % 256);
+            }
+            GuardedFrame simd(2 * width, rows), scalar(2 * width, rows);
+            reduction.simd(kEngine, src.Data(), 0, simd.Data(), width, rows, 0);
+            reduction.scalar(kEngine, src.Data(), 0, scalar.Data(), width, rows, 0);
+            EXPECT_EQ(FirstDifference(scalar.Pixels(), simd.Pixels()), "") << c.name << " fill " << fill;
+            if (fill == 0) {
+                EXPECT_EQ(simd.Row(0)[0], 255) << c.name;
+            }
         }
     }
 }
