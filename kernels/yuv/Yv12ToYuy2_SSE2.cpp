@@ -1,6 +1,6 @@
 // The SSE2 tier of YV12 to YUY2: the interleave, and the reductions in groups of 16 pixels
-// whose block sums are formed in words (at most 64 x 255) and truncated like the scalar ones;
-// the macropixels after the groups by the scalar reduction.
+// whose block sums are formed in words (at most 64 x 255) and truncated like the scalar ones
+// (1 x 2 by byte means); the macropixels after the groups by the scalar reduction.
 #include "kernels/yuv/Yv12ToYuy2Wide.h"
 
 SCALE_KERNEL(Yv12ToYuy2_1x1_SSE2)
@@ -46,6 +46,20 @@ KERNEL_INLINE __m128i BlockSums8(const BYTE* rows, ptrdiff_t pitch)
     return words[0];
 }
 
+// (a + b) >> 1 of each byte: the rounded-up mean less the carry-out of the low bits.
+KERNEL_INLINE __m128i TwoRowMeans(__m128i a, __m128i b)
+{
+    const __m128i oddSums = _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1));
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), oddSums);
+}
+
+// 8 bytes at first, then 8 bytes at second.
+KERNEL_INLINE __m128i EightAndEight(const BYTE* first, const BYTE* second)
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
+}
+
 template <int Hf, int Vf>
 void ReduceWide(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
@@ -59,11 +73,17 @@ void ReduceWide(const BYTE* src, int srcPitch, BYTE* dst, int width, int height,
         for (int g = 0; g < groups; ++g) {
             const BYTE* lumaAt = luma + Hf * REDUCE_GROUP * g;
             const ptrdiff_t chromaAt = Hf * REDUCE_GROUP / 2 * g;
-            const __m128i lumaBytes = _mm_packus_epi16(
-                _mm_srli_epi16(BlockSums8<Hf, Vf>(lumaAt, lumaPitch), kShift),
-                _mm_srli_epi16(BlockSums8<Hf, Vf>(lumaAt + 8 * Hf, lumaPitch), kShift));
-            const __m128i uvBytes = _mm_packus_epi16(_mm_srli_epi16(BlockSums8<Hf, Vf>(u + chromaAt, chromaPitch), kShift),
-                                                     _mm_srli_epi16(BlockSums8<Hf, Vf>(v + chromaAt, chromaPitch), kShift));
+            __m128i lumaBytes, uvBytes;
+            if constexpr (Hf == 1 && Vf == 2) {
+                lumaBytes = TwoRowMeans(Sse2Tier::LoadUnaligned(lumaAt), Sse2Tier::LoadUnaligned(lumaAt + lumaPitch));
+                uvBytes = TwoRowMeans(EightAndEight(u + chromaAt, v + chromaAt),
+                                      EightAndEight(u + chromaAt + chromaPitch, v + chromaAt + chromaPitch));
+            } else {
+                lumaBytes = _mm_packus_epi16(_mm_srli_epi16(BlockSums8<Hf, Vf>(lumaAt, lumaPitch), kShift),
+                                             _mm_srli_epi16(BlockSums8<Hf, Vf>(lumaAt + 8 * Hf, lumaPitch), kShift));
+                uvBytes = _mm_packus_epi16(_mm_srli_epi16(BlockSums8<Hf, Vf>(u + chromaAt, chromaPitch), kShift),
+                                           _mm_srli_epi16(BlockSums8<Hf, Vf>(v + chromaAt, chromaPitch), kShift));
+            }
             const __m128i chroma = _mm_unpacklo_epi8(uvBytes, _mm_srli_si128(uvBytes, 8));
             BYTE* at = out + REDUCE_GROUP * YUY2_BYTES * g;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(lumaBytes, chroma));
