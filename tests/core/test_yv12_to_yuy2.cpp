@@ -175,13 +175,14 @@ struct SimdReduction {
     ScaleKernelFn scalar;
 };
 
+#define SIMD_REDUCTION_(mode, modeName, hf, vf, unused) {&Yv12ToYuy2_##modeName##_SSE2, &Yv12ToYuy2_##modeName},
+const SimdReduction kReductions[] = {KERNEL_MODES_1_TO_7(SIMD_REDUCTION_, )};
+#undef SIMD_REDUCTION_
+
 // Groups of 16 pixels summed in words, then the macropixels after them by the scalar sums:
 // the same bytes as the scalar reduction, the bytes left alone included.
 TEST(Yv12ToYuy2Kernels, Sse2ReductionsWriteTheScalarBytesAtEveryWidthHeightAndPlacement)
 {
-#define SIMD_REDUCTION_(mode, modeName, hf, vf, unused) {&Yv12ToYuy2_##modeName##_SSE2, &Yv12ToYuy2_##modeName},
-    const SimdReduction kReductions[] = {KERNEL_MODES_1_TO_7(SIMD_REDUCTION_, )};
-#undef SIMD_REDUCTION_
     for (const SimdReduction& reduction : kReductions) {
         const KernelCase& c = kCases.Find(reduction.simd);
         const Placement wide = {"rows of 384 bytes", 0, {PITCH_PADDED, 64}, 0, {PITCH_PADDED, 0}};
@@ -199,9 +200,6 @@ TEST(Yv12ToYuy2Kernels, Sse2ReductionsWriteTheScalarBytesAtEveryWidthHeightAndPl
 // the word sums do not wrap or saturate before the shift.
 TEST(Yv12ToYuy2Kernels, Sse2ReductionsWriteTheScalarBytesForFullScaleAndRampSamples)
 {
-#define SIMD_REDUCTION_(mode, modeName, hf, vf, unused) {&Yv12ToYuy2_##modeName##_SSE2, &Yv12ToYuy2_##modeName},
-    const SimdReduction kReductions[] = {KERNEL_MODES_1_TO_7(SIMD_REDUCTION_, )};
-#undef SIMD_REDUCTION_
     const int width = 48, rows = 4;
     for (const SimdReduction& reduction : kReductions) {
         const KernelCase& c = kCases.Find(reduction.simd);
