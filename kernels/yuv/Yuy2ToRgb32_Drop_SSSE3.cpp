@@ -1,6 +1,6 @@
-// SSSE3 point sampling at half width and height writing the scalar kernel's bytes: each
-// table term is computed exactly as whole * c + PMULHRSW(c, fraction), plus one where the
-// product is negative, c being the clamped and centred sample.
+// SSSE3 point sampling at half width, at half height or full, writing the scalar kernels'
+// bytes: each table term is computed exactly as whole * c + PMULHRSW(c, fraction), plus one
+// where the product is negative, c being the clamped and centred sample.
 #include <tmmintrin.h>
 
 #include "kernels/yuv/Yuy2ToRgb32.h"
@@ -109,17 +109,17 @@ KERNEL_INLINE void StoreTablePair(BYTE* out, const YuvPair& pair)
     PackRgb32(out + RGB32_BYTES, rgb.second);
 }
 
-} // namespace
-
-SCALE_KERNEL(Yuy2ToRgb32_Half_Drop_SSSE3)
+// Point sampling of 2 x Vf blocks.
+template <int Vf>
+void HalfWidthPointSampling(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
-    enum { HF = 2, VF = 2, BLOCK_BYTES = 4 * HF };
-    const BlockMap map = MapYuy2Blocks<HF, VF>(src, srcPitch, dst, width, height, dstPitch, RGB32_BYTES, NO_FIELD_RULE);
+    enum { HF = 2, BLOCK_BYTES = 4 * HF };
+    const BlockMap map = MapYuy2Blocks<HF, Vf>(src, srcPitch, dst, width, height, dstPitch, RGB32_BYTES, NO_FIELD_RULE);
     const DropConstants k = MakeConstants();
     const int pairs = map.width / 2;
     const int groupPairs = pairs - pairs % PAIRS_PER_GROUP;
     for (int r = 0; r < map.rows; ++r) {
-        const BYTE* in = map.BlockRow(r, 0, VF);
+        const BYTE* in = map.BlockRow(r, 0, Vf);
         BYTE* out = map.OutRow(r);
         int j = 0;
         for (; j < groupPairs; j += PAIRS_PER_GROUP)
@@ -127,4 +127,16 @@ SCALE_KERNEL(Yuy2ToRgb32_Half_Drop_SSSE3)
         for (; j < pairs; ++j)
             StoreTablePair(out + 2 * RGB32_BYTES * j, PointSample<HF>(in + BLOCK_BYTES * j));
     }
+}
+
+} // namespace
+
+SCALE_KERNEL(Yuy2ToRgb32_Half_Drop_SSSE3)
+{
+    HalfWidthPointSampling<2>(src, srcPitch, dst, width, height, dstPitch);
+}
+
+SCALE_KERNEL(Yuy2ToRgb32_HalfH_Drop_SSSE3)
+{
+    HalfWidthPointSampling<1>(src, srcPitch, dst, width, height, dstPitch);
 }
