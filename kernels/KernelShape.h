@@ -146,6 +146,13 @@ struct NoLeftover {
     void operator()(const BlockMap&) const {}
 };
 
+// Whether destination row y of an any-ratio kernel maps to the source row of row y - 1, so
+// that it can copy that row's rowBytes (the rows apart by outPitch, not overlapping).
+KERNEL_INLINE bool RepeatsRowAbove(const int* rowIndex, int y, ptrdiff_t outPitch, size_t rowBytes)
+{
+    return y > 0 && rowIndex[y] == rowIndex[y - 1] && outPitch >= static_cast<ptrdiff_t>(rowBytes);
+}
+
 } // namespace
 
 #endif

@@ -6,6 +6,9 @@
 #ifndef NEMBRILL_KERNELS_RGB_RGB24SOURCE_H
 #define NEMBRILL_KERNELS_RGB_RGB24SOURCE_H
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/CQZ_Scale.h"
 #include "kernels/KernelShape.h"
 
@@ -93,7 +96,35 @@ struct Rgb24ScalarColumns {
     void operator()(const BlockMap& rest) const { Rgb24BoxAverage<Writer, H, V, SrcPixelBytes>(rest); }
 };
 
-// Nearest neighbour over the engine's index tables.
+// The B, G, R bytes of an RGB24 pixel in the low three bytes; the fourth byte is read only
+// where it lies inside the row.
+KERNEL_INLINE uint32_t LoadBgr(const BYTE* pixel, bool inRow)
+{
+    uint32_t bgr = 0;
+    if (inRow)
+        std::memcpy(&bgr, pixel, 4);
+    else
+        std::memcpy(&bgr, pixel, 3);
+    return bgr;
+}
+
+// One RGB32 or RGB565 destination pixel from B, G, R in the low three bytes.
+template <class Writer>
+KERNEL_INLINE void StoreBgr(BYTE* out, uint32_t bgr)
+{
+    if constexpr (Writer::kBytesPerPixel == 4) {
+        const uint32_t pixel = bgr & 0xffffff;
+        std::memcpy(out, &pixel, 4);
+    } else {
+        static_assert(Writer::kBytesPerPixel == 2, "RGB565 pixels");
+        const uint16_t word =
+            static_cast<uint16_t>(((bgr >> 8) & 0xf800) | ((bgr >> 5) & 0x07e0) | ((bgr >> 3) & 0x1f));
+        std::memcpy(out, &word, 2);
+    }
+}
+
+// Nearest neighbour over the engine's index tables; a row that maps to the same source row as
+// the one above is a copy of it.
 template <class Writer>
 void Rgb24NearestNeighbour(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE* dst, int height,
                            int dstPitch)
@@ -103,15 +134,28 @@ void Rgb24NearestNeighbour(const CQZ_Scale& engine, const BYTE* src, int srcPitc
     if (dstWidth <= 0 || rows <= 0)
         return;
     const int srcHeight = engine.m_srcHeight;
+    const int lastColumn = engine.m_srcWidth - 1;
+    const int* rowIndex = engine.m_rowIndex;
+    const int* colIndex = engine.m_colIndex;
     const SourceWalk walk = WalkSource(src, ResolvePitch(srcPitch, engine.m_srcWidth, RGB24_PIXEL_BYTES),
                                        height < 0 ? -srcHeight : srcHeight, 1);
     const ptrdiff_t outPitch = ResolvePitch(dstPitch, dstWidth, Writer::kBytesPerPixel);
+    const size_t rowBytes = static_cast<size_t>(Writer::kBytesPerPixel) * dstWidth;
     for (int y = 0; y < rows; ++y) {
-        const BYTE* in = SourceRow(walk, engine.m_rowIndex[y]);
         BYTE* out = dst + outPitch * y;
+        if (RepeatsRowAbove(rowIndex, y, outPitch, rowBytes)) {
+            std::memcpy(out, out - outPitch, rowBytes);
+            continue;
+        }
+        const BYTE* in = SourceRow(walk, rowIndex[y]);
         for (int x = 0; x < dstWidth; ++x) {
-            const BYTE* pixel = in + RGB24_PIXEL_BYTES * engine.m_colIndex[x];
-            Writer::Store(out + Writer::kBytesPerPixel * x, pixel[0], pixel[1], pixel[2]);
+            const int c = colIndex[x];
+            const BYTE* pixel = in + RGB24_PIXEL_BYTES * c;
+            BYTE* to = out + Writer::kBytesPerPixel * x;
+            if constexpr (Writer::kBytesPerPixel == RGB24_PIXEL_BYTES)
+                Writer::Store(to, pixel[0], pixel[1], pixel[2]);
+            else
+                StoreBgr<Writer>(to, LoadBgr(pixel, c < lastColumn));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "kernels/yuv/Yuy2ToYuy2.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/CQZ_Scale.h"
@@ -111,37 +112,41 @@ SCALE_KERNEL(Yuy2ToYuy2_1x1)
 KERNEL_MODES_1_TO_7(YUY2_DROP_KERNEL)
 KERNEL_MODES_1_TO_7(YUY2_AVERAGE_KERNEL)
 
-// Nearest neighbour over the engine's index tables: all luma, then all U, then all V.
+// Nearest neighbour over the engine's index tables, a destination pair at a time: Y0, U of
+// the source pair of its first pixel, Y1, V. An odd last column gets its luma only. A row
+// that maps to the same source row as the one above is a copy of the bytes written there.
 SCALE_KERNEL(Yuy2ToYuy2_Any_Drop)
 {
     const int srcWidth = engine.m_srcWidth;
     const int dstWidth = engine.m_dstWidth;
     const int rows = engine.m_dstHeight;
     const ptrdiff_t inPitch = ResolvePitch(srcPitch, srcWidth, 2);
+    if (dstWidth <= 0 || rows <= 0)
+        return;
     const ptrdiff_t outPitch = ResolvePitch(dstPitch, dstWidth, 2);
+    const int* rowIndex = engine.m_rowIndex;
     const int* colIndex = engine.m_colIndex;
-    const int chromaColumns = dstWidth & ~1;
-
-    auto sourceRow = [&](int y) {
-        const int r = engine.m_rowIndex[y];
-        return src + inPitch * (height < 0 ? engine.m_srcHeight - 1 - r : r);
-    };
+    const int pairs = dstWidth / 2;
+    const size_t rowBytes = static_cast<size_t>(2) * dstWidth;
     for (int y = 0; y < rows; ++y) {
-        const BYTE* in = sourceRow(y);
         BYTE* out = dst + outPitch * y;
-        for (int x = 0; x < dstWidth; ++x)
-            out[2 * x] = in[2 * colIndex[x]];
-    }
-    for (int y = 0; y < rows; ++y) {
-        const BYTE* in = sourceRow(y);
-        BYTE* out = dst + outPitch * y;
-        for (int x = 0; x < chromaColumns; x += 2)
-            out[2 * x + 1] = in[2 * (colIndex[x] & ~1) + 1];
-    }
-    for (int y = 0; y < rows; ++y) {
-        const BYTE* in = sourceRow(y);
-        BYTE* out = dst + outPitch * y;
-        for (int x = 0; x < chromaColumns; x += 2)
-            out[2 * x + 3] = static_cast<BYTE>(SourceV(in, colIndex[x], srcWidth));
+        if (RepeatsRowAbove(rowIndex, y, outPitch, rowBytes)) {
+            std::memcpy(out, out - outPitch, 4 * static_cast<size_t>(pairs));
+            if (dstWidth & 1)
+                out[2 * dstWidth - 2] = out[2 * dstWidth - 2 - outPitch];
+            continue;
+        }
+        const int r = rowIndex[y];
+        const BYTE* in = src + inPitch * (height < 0 ? engine.m_srcHeight - 1 - r : r);
+        for (int p = 0; p < pairs; ++p) {
+            const int c0 = colIndex[2 * p];
+            const int c1 = colIndex[2 * p + 1];
+            const uint32_t bytes = in[2 * c0] | static_cast<uint32_t>(in[2 * (c0 & ~1) + 1]) << 8 |
+                                   static_cast<uint32_t>(in[2 * c1]) << 16 |
+                                   static_cast<uint32_t>(SourceV(in, c0, srcWidth)) << 24;
+            std::memcpy(out + 4 * p, &bytes, 4);
+        }
+        if (dstWidth & 1)
+            out[2 * dstWidth - 2] = in[2 * colIndex[dstWidth - 1]];
     }
 }

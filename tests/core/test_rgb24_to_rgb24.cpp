@@ -9,6 +9,8 @@
 
 #include "engine/CQZ_Scale.h"
 #include "kernels/rgb/Rgb24ToRgb24.h"
+#include "kernels/rgb/Rgb24ToRgb32.h"
+#include "kernels/rgb/Rgb24ToRgb565.h"
 #include "support/KernelHarness.h"
 #include "support/Rgb24Model.h"
 #include "support/Rgb24Sweeps.h"
@@ -152,6 +154,26 @@ const AnyRatioCaseTable kNearestCases("Rgb24ToRgb24 nearest", {
 TEST(Rgb24ToRgb24AnyDrop, CopiesTheIndexedPixelsAndMirrorsTheRowIndexWhenFlipped)
 {
     EXPECT_EQ(CheckNearestNeighbour(kNearestCases.Cases()[0]), "");
+}
+
+// Enlarged heights repeat source rows in runs of uneven length between rows that change, in
+// every destination format, flipped and on padded pitches.
+TEST(Rgb24SourceAnyDrop, RowsRepeatingTheSourceRowAboveMatchTheTablesAndChangingRowsAreFresh)
+{
+    const AnyRatioCase cases[] = {
+        kNearestCases.Cases()[0],
+        {"Rgb24ToRgb32_Any_Drop", &Rgb24ToRgb32_Any_Drop, 3, &kPackRgb32, false, &ModelNearestRgb24Source},
+        {"Rgb24ToRgb565_Any_Drop", &Rgb24ToRgb565_Any_Drop, 3, &kPackRgb565, false, &ModelNearestRgb24Source},
+    };
+    const Geometry geometries[] = {
+        {6, 3, 6, 9}, {6, 3, 8, 4}, {5, 4, 7, 9}, {9, 5, 7, 13}, {4, 2, 3, 7}, {8, 9, 6, 4}, {1920, 3, 2560, 4},
+    };
+    const Placement padded = {"padded 9 and 6", 0, {PITCH_PADDED, 9}, 0, {PITCH_PADDED, 6}};
+    for (const AnyRatioCase& kernelCase : cases)
+        for (const Geometry& g : geometries)
+            for (bool flip : {false, true})
+                for (const Placement& placement : {kPacked, padded})
+                    ASSERT_EQ(CheckAnyRatio(kernelCase, g, flip, placement), "") << kernelCase.name;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // heights, flips, alignments and pitches, and the nearest-neighbour kernel over index tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -322,6 +323,36 @@ TEST(Yuy2ToYuy2Nearest, MatchesTheIndexTablesOverGeometriesFlipsAndPitches)
         for (bool flip : {false, true})
             for (const Placement& placement : {kPacked, kUnalignedPitches, kNegativePitches})
                 ASSERT_EQ(CheckAnyRatio(kNearestCases.Cases()[0], g, flip, placement), "");
+}
+
+// Enlarged heights repeat source rows in runs of uneven length between rows that change;
+// odd widths leave the last V byte alone, which a copied row must leave alone too.
+TEST(Yuy2ToYuy2Nearest, RowsRepeatingTheSourceRowAboveMatchTheTablesAndChangingRowsAreFresh)
+{
+    const Geometry geometries[] = {
+        {6, 3, 6, 9}, {6, 3, 8, 4}, {5, 4, 7, 9}, {9, 5, 7, 13}, {4, 2, 3, 7}, {8, 9, 6, 4}, {1920, 3, 2560, 4},
+    };
+    const Placement padded = {"padded 9 and 6", 0, {PITCH_PADDED, 9}, 0, {PITCH_PADDED, 6}};
+    for (const Geometry& g : geometries)
+        for (bool flip : {false, true})
+            for (const Placement& placement : {kPacked, padded})
+                ASSERT_EQ(CheckAnyRatio(kNearestCases.Cases()[0], g, flip, placement), "");
+}
+
+// A row copied from the one above keeps its own last V byte of an odd width.
+TEST(Yuy2ToYuy2Nearest, RepeatedRowsOfAnOddWidthKeepTheirOwnLastByte)
+{
+    CQZ_Scale engine;
+    ASSERT_TRUE(engine.PrepareResampleTables(4, 2, 5, 4));
+    ASSERT_EQ(engine.m_rowIndex[0], engine.m_rowIndex[1]);
+    SourceFrame src(8, 2);
+    src.FillNoise(5);
+    std::vector<BYTE> dst(4 * 10);
+    for (int y = 0; y < 4; ++y)
+        std::fill(dst.begin() + 10 * y, dst.begin() + 10 * (y + 1), static_cast<BYTE>(200 + y));
+    Yuy2ToYuy2_Any_Drop(engine, src.Data(), 0, dst.data(), 5, 2, 0);
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(dst[10 * y + 9], 200 + y) << "row " << y;
 }
 
 TEST(Yuy2ToYuy2Nearest, ChromaComesFromThePairOfTheFirstPixel)
