@@ -497,14 +497,14 @@ void AddCopyLimit(Operation& op, Buffers& buffers)
 
 // The modes timed for each source and destination: 1:1, the square reductions and the
 // any-ratio cell at four thirds of the source.
-struct ModeSpec {
+struct ReductionMode {
     ScaleMode mode;
     int divisor; // 0: four thirds of the source
     const char* averageName;
     const char* dropName; // nullptr: the drop cell is not timed
 };
 
-const ModeSpec kModes[] = {
+const ReductionMode kModes[] = {
     {SCALE_1X1, 1, "1:1", nullptr},
     {SCALE_HALF, 2, "box/2", "point/2"},
     {SCALE_QUARTER, 4, "box/4", "point/4"},
@@ -515,7 +515,7 @@ const ModeSpec kModes[] = {
 const PixelFormat kSources[] = {PF_YUY2, PF_YV12, PF_RGB24, PF_RGB32};
 const PixelFormat kDestinations[] = {PF_YUY2, PF_RGB24, PF_RGB32, PF_RGB565};
 
-Scaling ScalingOf(ScaleFilter filter, const ModeSpec& mode)
+Scaling ScalingOf(ScaleFilter filter, const ReductionMode& mode)
 {
     if (mode.mode == SCALE_1X1)
         return SCALING_COPY;
@@ -524,7 +524,7 @@ Scaling ScalingOf(ScaleFilter filter, const ModeSpec& mode)
     return mode.mode == SCALE_ANY ? SCALING_BILINEAR : SCALING_BOX;
 }
 
-Geometry GeometryOf(const ModeSpec& mode, int width, int height)
+Geometry GeometryOf(const ReductionMode& mode, int width, int height)
 {
     if (mode.divisor == 0)
         return {width, height, width * 4 / 3, height * 4 / 3};
@@ -555,7 +555,7 @@ Operation NewOperation(const std::string& name, int width, int height, double pi
     return op;
 }
 
-void AddScaleOperation(std::vector<Operation>& out, ScaleFilter filter, Formats formats, const ModeSpec& mode,
+void AddScaleOperation(std::vector<Operation>& out, ScaleFilter filter, Formats formats, const ReductionMode& mode,
                        int width, int height, Buffers& buffers)
 {
     const Geometry g = GeometryOf(mode, width, height);
@@ -586,7 +586,7 @@ void AddScaleOperations(std::vector<Operation>& out, int width, int height, Buff
     for (PixelFormat src : kSources)
         for (PixelFormat dst : kDestinations)
             for (ScaleFilter filter : {FILTER_AVERAGE, FILTER_DROP})
-                for (const ModeSpec& mode : kModes) {
+                for (const ReductionMode& mode : kModes) {
                     const char* name = filter == FILTER_DROP ? mode.dropName : mode.averageName;
                     if (name && HasKernel(filter, {src, dst}, mode.mode))
                         AddScaleOperation(out, filter, {src, dst}, mode, width, height, buffers);

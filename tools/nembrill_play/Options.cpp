@@ -57,20 +57,20 @@ std::string BadChoice(const char* option, const char* value)
     return std::string(option) + " does not take '" + value + "'";
 }
 
-struct OptionSpec {
+struct OptionArity {
     const char* name;
     int values;
 };
 
-const OptionSpec kOptions[] = {{"--frames", 1}, {"--size", 2},    {"--input", 3},  {"--surface", 1},
-                               {"--scale", 1},  {"--denoise", 1}, {"--measure", 0}};
+const OptionArity kOptions[] = {{"--frames", 1}, {"--size", 2},    {"--input", 3},  {"--surface", 1},
+                                {"--scale", 1},  {"--denoise", 1}, {"--measure", 0}};
 
 // How many values follow the option, or -1 for an unknown one.
 int ValueCount(const char* option)
 {
-    for (const OptionSpec& spec : kOptions) {
-        if (std::strcmp(option, spec.name) == 0)
-            return spec.values;
+    for (const OptionArity& entry : kOptions) {
+        if (std::strcmp(option, entry.name) == 0)
+            return entry.values;
     }
     return -1;
 }
