@@ -14,6 +14,11 @@ struct Rgb24Pixel {
     static KERNEL_INLINE void Pack(BYTE* out, const RgbBytes& rgb) { PackRgb24(out, rgb); }
 };
 
+struct Rgb32Pixel {
+    static constexpr int kBytesPerPixel = 4;
+    static KERNEL_INLINE void Pack(BYTE* out, const RgbBytes& rgb) { PackRgb32(out, rgb); }
+};
+
 struct Rgb565Pixel {
     static constexpr int kBytesPerPixel = 2;
     static KERNEL_INLINE void Pack(BYTE* out, const RgbBytes& rgb) { PackRgb565(out, rgb); }
