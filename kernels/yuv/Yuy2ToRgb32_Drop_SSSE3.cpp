@@ -5,6 +5,7 @@
 
 #include "kernels/yuv/Yuy2ToRgb32.h"
 #include "kernels/yuv/YuvToRgb.h"
+#include "kernels/yuv/Yuy2ToRgbScalar.h"
 
 namespace {
 
@@ -102,13 +103,6 @@ KERNEL_INLINE void ConvertGroup(const DropConstants& k, const BYTE* in, BYTE* ou
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(blueGreen, redZero));
 }
 
-KERNEL_INLINE void StoreTablePair(BYTE* out, const YuvPair& pair)
-{
-    const RgbPair rgb = TableConvertPair(pair);
-    PackRgb32(out, rgb.first);
-    PackRgb32(out + RGB32_BYTES, rgb.second);
-}
-
 // Point sampling of 2 x Vf blocks.
 template <int Vf>
 void HalfWidthPointSampling(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
@@ -125,7 +119,7 @@ void HalfWidthPointSampling(const BYTE* src, int srcPitch, BYTE* dst, int width,
         for (; j < groupPairs; j += PAIRS_PER_GROUP)
             ConvertGroup(k, in + BLOCK_BYTES * j, out + 2 * RGB32_BYTES * j);
         for (; j < pairs; ++j)
-            StoreTablePair(out + 2 * RGB32_BYTES * j, PointSample<HF>(in + BLOCK_BYTES * j));
+            StoreTablePair<Rgb32Pixel>(out + 2 * RGB32_BYTES * j, PointSample<HF>(in + BLOCK_BYTES * j));
     }
 }
 
