@@ -1,0 +1,109 @@
+// The table conversion of eight pixels in SSSE3, exactly: each table term is computed as
+// whole * c + PMULHRSW(c, fraction), plus one where the product is negative, c being the
+// clamped and centred sample. The sums shifted right by 6 and packed with unsigned
+// saturation are the clip table's bytes.
+#ifndef NEMBRILL_KERNELS_YUV_TABLECONVERTSSSE3_H
+#define NEMBRILL_KERNELS_YUV_TABLECONVERTSSSE3_H
+
+#include <tmmintrin.h>
+
+#include "kernels/KernelShape.h"
+
+namespace {
+
+// One table lane: its factor in 1/64 units split into whole + fraction / 32768, fraction >= 0.
+struct TableTerm {
+    __m128i whole;
+    __m128i fraction;
+};
+
+KERNEL_INLINE TableTerm MakeTableTerm(int whole, int fraction)
+{
+    return {_mm_set1_epi16(static_cast<short>(whole)), _mm_set1_epi16(static_cast<short>(fraction))};
+}
+
+// whole * c + c * fraction / 32768 rounded; the table rounds toward zero after adding a half,
+// so one more where the product is negative (negativeMask all ones there).
+KERNEL_INLINE __m128i TableValue(__m128i c, const TableTerm& term, __m128i negativeMask)
+{
+    const __m128i rounded = _mm_add_epi16(_mm_mullo_epi16(c, term.whole), _mm_mulhrs_epi16(c, term.fraction));
+    return _mm_sub_epi16(rounded, negativeMask);
+}
+
+struct TableConversion {
+    __m128i lowBytes;        // 16: the lowest luma and chroma sample
+    __m128i lumaHighBytes;   // 235
+    __m128i chromaHighBytes; // 240
+    __m128i lumaOffset;
+    __m128i chromaOffset;
+    TableTerm luma;       // 1.164 * 64 = 74.496
+    TableTerm blueFromU;  // 2.018 * 64 = 129.152
+    TableTerm greenFromU; // -0.391 * 64 = -25.024
+    TableTerm greenFromV; // -0.813 * 64 = -52.032
+    TableTerm redFromV;   // 1.596 * 64 = 102.144
+};
+
+KERNEL_INLINE TableConversion MakeTableConversion()
+{
+    TableConversion k;
+    k.lowBytes = _mm_set1_epi8(16);
+    k.lumaHighBytes = _mm_set1_epi8(static_cast<char>(235));
+    k.chromaHighBytes = _mm_set1_epi8(static_cast<char>(240));
+    k.lumaOffset = _mm_set1_epi16(16);
+    k.chromaOffset = _mm_set1_epi16(128);
+    k.luma = MakeTableTerm(74, 16253);
+    k.blueFromU = MakeTableTerm(129, 4981);
+    k.greenFromU = MakeTableTerm(-26, 31982);
+    k.greenFromV = MakeTableTerm(-53, 31719);
+    k.redFromV = MakeTableTerm(102, 4719);
+    return k;
+}
+
+// The sample ranges the tables cover, on bytes.
+KERNEL_INLINE __m128i ClampLumaBytes(const TableConversion& k, __m128i bytes)
+{
+    return _mm_min_epu8(_mm_max_epu8(bytes, k.lowBytes), k.lumaHighBytes);
+}
+
+KERNEL_INLINE __m128i ClampChromaBytes(const TableConversion& k, __m128i bytes)
+{
+    return _mm_min_epu8(_mm_max_epu8(bytes, k.lowBytes), k.chromaHighBytes);
+}
+
+// Blue, green and red sums in 1/64 units of eight pixels.
+struct TableSums {
+    __m128i blue;
+    __m128i green;
+    __m128i red;
+};
+
+// Eight pixels from clamped samples in 16-bit lanes, the chroma of each pixel in its lane.
+KERNEL_INLINE TableSums TableConvertLanes(const TableConversion& k, __m128i y, __m128i u, __m128i v)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i yc = _mm_sub_epi16(y, k.lumaOffset);
+    const __m128i uc = _mm_sub_epi16(u, k.chromaOffset);
+    const __m128i vc = _mm_sub_epi16(v, k.chromaOffset);
+    const __m128i uNegative = _mm_srai_epi16(uc, 15);
+    const __m128i vNegative = _mm_srai_epi16(vc, 15);
+    const __m128i uPositive = _mm_cmpgt_epi16(uc, zero);
+    const __m128i vPositive = _mm_cmpgt_epi16(vc, zero);
+
+    const __m128i luma = TableValue(yc, k.luma, zero);
+    TableSums sums;
+    sums.blue = _mm_add_epi16(luma, TableValue(uc, k.blueFromU, uNegative));
+    sums.green = _mm_add_epi16(
+        luma, _mm_add_epi16(TableValue(uc, k.greenFromU, uPositive), TableValue(vc, k.greenFromV, vPositive)));
+    sums.red = _mm_add_epi16(luma, TableValue(vc, k.redFromV, vNegative));
+    return sums;
+}
+
+// The clip table's bytes of two sets of eight sums, first then second.
+KERNEL_INLINE __m128i ClipTableSums(__m128i first, __m128i second)
+{
+    return _mm_packus_epi16(_mm_srai_epi16(first, 6), _mm_srai_epi16(second, 6));
+}
+
+} // namespace
+
+#endif
