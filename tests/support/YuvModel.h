@@ -38,6 +38,17 @@ extern const SourceScheme kYuy2Source;
     KERNEL_CASE(family##_Eighth_##tier, 8, 8, ROUNDING_CASCADE, 8, 4, #family "_Eighth"),                \
     KERNEL_CASE(family##_EighthHQuarterV_##tier, 8, 4, ROUNDING_CASCADE, 4, 4, #family "_EighthHQuarterV")
 
+// The SSSE3 point-sampling kernels of a family, which compute the table conversion exactly,
+// eight pixels at a time, and finish the pairs after the last group inline.
+#define YUY2_SSSE3_POINT_SAMPLE_CASES(family)                                                  \
+    KERNEL_CASE(family##_Half_Drop_SSSE3, 2, 2, POINT_SAMPLE, 0, 0, nullptr),                  \
+    KERNEL_CASE(family##_Quarter_Drop_SSSE3, 4, 4, POINT_SAMPLE, 0, 0, nullptr),               \
+    KERNEL_CASE(family##_HalfH_Drop_SSSE3, 2, 1, POINT_SAMPLE, 0, 0, nullptr),                 \
+    KERNEL_CASE(family##_QuarterHHalfV_Drop_SSSE3, 4, 2, POINT_SAMPLE, 0, 0, nullptr),         \
+    KERNEL_CASE(family##_HalfV_Drop_SSSE3, 1, 2, POINT_SAMPLE, 0, 0, nullptr),                 \
+    KERNEL_CASE(family##_Eighth_Drop_SSSE3, 8, 8, POINT_SAMPLE, 0, 0, nullptr),                \
+    KERNEL_CASE(family##_EighthHQuarterV_Drop_SSSE3, 8, 4, POINT_SAMPLE, 0, 0, nullptr)
+
 // ---- Sweeps of a YUY2-source case table: the first mismatch, described, or "" ----
 
 // Every case at every width up to two of its groups and one column past (up to 9 for a
@@ -51,10 +62,18 @@ std::string CheckAroundFieldHeights(const KernelCaseTable& table);
 Sweep EveryWidthAndPlacementSweep(const KernelCase& kernelCase);
 Sweep AroundFieldHeightsSweep(const KernelCase& kernelCase);
 
-// Two 1x1 kernels writing bytesPerPixel bytes a pixel, run on frames that hold every Y, U
-// and V: one frame per U, V along the pairs of a 512-pixel row, the first luma of each pair
-// down 256 rows and the second 255 minus it. The first U whose outputs differ, described, or "".
-std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn kernel, int bytesPerPixel);
+// Two kernels of hf x vf blocks writing bytesPerPixel bytes a pixel, run on frames that hold
+// every Y, U and V in the samples point sampling reads: one frame per U, V along the pairs of
+// a 512-pixel destination row, the first luma of each pair down 256 destination rows and the
+// second 255 minus it, every other byte 0x5A. The first U whose outputs differ, described, or "".
+std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn kernel, int bytesPerPixel,
+                                         int hf = 1, int vf = 1);
+
+// Every point-sampling case of the table named Family_Mode_Drop_SSSE3 against the scalar
+// kernel Family_Mode_Drop: the odd last column and the bytes left alone included, over every
+// width up to two groups of eight and one column past, the field heights, wide rows, and every
+// Y, U and V. The first difference, described, or "".
+std::string CheckSsse3PointSamplingWritesTheScalarBytes(const KernelCaseTable& table);
 
 // ---- Small YUY2 frames of chosen values, and the pixels a kernel wrote ----
 
