@@ -368,7 +368,7 @@ std::string CheckSsse3PointSamplingWritesTheScalarBytes(const KernelCaseTable& t
         const ScaleKernelFn scalar = table.Find(scalarName.c_str()).kernel;
         const std::vector<Placement> placements = EveryWidthAndPlacementSweep(kernelCase).placements;
         const Sweep sweeps[] = {
-            {WidthRange(1, 17), {3, -3}, placements},
+            {WidthRange(1, 33), {3, -3}, placements},
             AroundFieldHeightsSweep(kernelCase),
             {{40, 47, 720, 1921}, {6, -6, 1}, placements},
         };

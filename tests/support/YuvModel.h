@@ -39,7 +39,7 @@ extern const SourceScheme kYuy2Source;
     KERNEL_CASE(family##_EighthHQuarterV_##tier, 8, 4, ROUNDING_CASCADE, 4, 4, #family "_EighthHQuarterV")
 
 // The SSSE3 point-sampling kernels of a family, which compute the table conversion exactly,
-// eight pixels at a time, and finish the pairs after the last group inline.
+// sixteen pixels at a time, and finish rows of fewer pixels inline.
 #define YUY2_SSSE3_POINT_SAMPLE_CASES(family)                                                  \
     KERNEL_CASE(family##_Half_Drop_SSSE3, 2, 2, POINT_SAMPLE, 0, 0, nullptr),                  \
     KERNEL_CASE(family##_Quarter_Drop_SSSE3, 4, 4, POINT_SAMPLE, 0, 0, nullptr),               \
@@ -71,8 +71,8 @@ std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn 
 
 // Every point-sampling case of the table named Family_Mode_Drop_SSSE3 against the scalar
 // kernel Family_Mode_Drop: the odd last column and the bytes left alone included, over every
-// width up to two groups of eight and one column past, the field heights, wide rows, and every
-// Y, U and V. The first difference, described, or "".
+// width up to two groups of sixteen and one column past, the field heights, wide rows, and
+// every Y, U and V. The first difference, described, or "".
 std::string CheckSsse3PointSamplingWritesTheScalarBytes(const KernelCaseTable& table);
 
 // ---- Small YUY2 frames of chosen values, and the pixels a kernel wrote ----
