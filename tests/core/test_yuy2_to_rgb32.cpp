@@ -38,7 +38,9 @@ const KernelCaseTable kCases("Yuy2ToRgb32", kYuy2Source, &kPackRgb32, {
     YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSE3),
     YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSSE3),
     KERNEL_CASE(Yuy2ToRgb32_1x1_SSSE3, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb32_1x1_MMX"),
-    YUY2_SSSE3_POINT_SAMPLE_CASES(Yuy2ToRgb32),
+    // The table conversion, computed exactly sixteen pixels at a time; rows of fewer
+    // pixels inline.
+    POINT_SAMPLE_MODE_CASES(Yuy2ToRgb32, _Drop_SSSE3),
 });
 
 // Each of the four things the 128-bit kernels test for their aligned loop, alone off 16 bytes.

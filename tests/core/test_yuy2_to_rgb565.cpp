@@ -43,7 +43,9 @@ const KernelCaseTable kCases("Yuy2ToRgb565", kYuy2Source, &kPackRgb565, {
     KERNEL_CASE(Yuy2ToRgb565_QuarterHHalfV_SSSE3, 4, 2, ROUNDING_CASCADE, 4, 8, "Yuy2ToRgb565_QuarterHHalfV"),
     KERNEL_CASE(Yuy2ToRgb565_Eighth_SSSE3, 8, 8, ROUNDING_CASCADE, 8, 4, "Yuy2ToRgb565_Eighth"),
     KERNEL_CASE(Yuy2ToRgb565_EighthHQuarterV_SSSE3, 8, 4, ROUNDING_CASCADE, 4, 4, "Yuy2ToRgb565_EighthHQuarterV"),
-    YUY2_SSSE3_POINT_SAMPLE_CASES(Yuy2ToRgb565),
+    // The table conversion, computed exactly sixteen pixels at a time; rows of fewer
+    // pixels inline.
+    POINT_SAMPLE_MODE_CASES(Yuy2ToRgb565, _Drop_SSSE3),
 });
 
 const PixelPacker& kPack = kPackRgb565;

@@ -38,17 +38,6 @@ extern const SourceScheme kYuy2Source;
     KERNEL_CASE(family##_Eighth_##tier, 8, 8, ROUNDING_CASCADE, 8, 4, #family "_Eighth"),                \
     KERNEL_CASE(family##_EighthHQuarterV_##tier, 8, 4, ROUNDING_CASCADE, 4, 4, #family "_EighthHQuarterV")
 
-// The SSSE3 point-sampling kernels of a family, which compute the table conversion exactly,
-// sixteen pixels at a time, and finish rows of fewer pixels inline.
-#define YUY2_SSSE3_POINT_SAMPLE_CASES(family)                                                  \
-    KERNEL_CASE(family##_Half_Drop_SSSE3, 2, 2, POINT_SAMPLE, 0, 0, nullptr),                  \
-    KERNEL_CASE(family##_Quarter_Drop_SSSE3, 4, 4, POINT_SAMPLE, 0, 0, nullptr),               \
-    KERNEL_CASE(family##_HalfH_Drop_SSSE3, 2, 1, POINT_SAMPLE, 0, 0, nullptr),                 \
-    KERNEL_CASE(family##_QuarterHHalfV_Drop_SSSE3, 4, 2, POINT_SAMPLE, 0, 0, nullptr),         \
-    KERNEL_CASE(family##_HalfV_Drop_SSSE3, 1, 2, POINT_SAMPLE, 0, 0, nullptr),                 \
-    KERNEL_CASE(family##_Eighth_Drop_SSSE3, 8, 8, POINT_SAMPLE, 0, 0, nullptr),                \
-    KERNEL_CASE(family##_EighthHQuarterV_Drop_SSSE3, 8, 4, POINT_SAMPLE, 0, 0, nullptr)
-
 // ---- Sweeps of a YUY2-source case table: the first mismatch, described, or "" ----
 
 // Every case at every width up to two of its groups and one column past (up to 9 for a
