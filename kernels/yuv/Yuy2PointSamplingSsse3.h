@@ -56,7 +56,7 @@ KERNEL_INLINE __m128i GatherSampledPairs(const BYTE* in)
                                                    _mm_shuffle_epi8(LoadBytes(in + 48), sample));
         return _mm_unpacklo_epi64(pairs01, pairs23);
     } else {
-        static_assert(Hf == 8, "blocks of 2, 4, 8 or 16 bytes a row");
+        static_assert(Hf == 8, "blocks 1, 2, 4 or 8 pixels wide");
         // A block's first pair and its middle pixel interleaved: Y0 Y1 U . . . V at 0 to 6.
         const __m128i sample = _mm_setr_epi8(0, 2, 1, 6, 8, 10, 9, 14, -1, -1, -1, -1, -1, -1, -1, -1);
         __m128i interleaved[SAMPLED_PAIRS_PER_GATHER];
@@ -91,7 +91,7 @@ KERNEL_INLINE void Yuy2PointSamplingSsse3(const BYTE* src, int srcPitch, BYTE* d
                                           int dstPitch)
 {
     typedef typename Writer::Pixel Pixel;
-    enum { BLOCK_BYTES = 4 * Hf, PAIR_BYTES = 2 * Pixel::kBytesPerPixel };
+    constexpr ptrdiff_t BLOCK_BYTES = 4 * Hf, PAIR_BYTES = 2 * Pixel::kBytesPerPixel;
     const BlockMap map = MapYuy2Blocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch, Pixel::kBytesPerPixel,
                                                NO_FIELD_RULE);
     const PointSamplingConstants k = MakePointSamplingConstants();
