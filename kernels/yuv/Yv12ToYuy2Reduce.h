@@ -1,9 +1,8 @@
 // The 128-bit YV12-to-YUY2 reductions, shared by the SSE2 and SSSE3 files: each pair of
 // converted rows in groups of 16 pixels, the chroma of a group formed once for both rows
-// that share it; the macropixels after the groups by the scalar reduction. A `Sums` policy
-// gives the Hf x Vf block sums of 8 neighbouring values in words (at most 64 x 255, so they
-// neither wrap nor saturate) and spreads 8 U bytes and 8 V bytes into UV pairs; the sums are
-// truncated like the scalar ones, and 1 x 2 takes byte means.
+// that share it. A `Sums` policy gives the Hf x Vf block sums of 8 neighbouring values in
+// words (at most 64 x 255, so they neither wrap nor saturate) and spreads 8 U bytes and 8 V
+// bytes into UV pairs; the sums are truncated like the scalar ones, and 1 x 2 takes byte means.
 #ifndef NEMBRILL_KERNELS_YUV_YV12TOYUY2REDUCE_H
 #define NEMBRILL_KERNELS_YUV_YV12TOYUY2REDUCE_H
 
@@ -58,6 +57,23 @@ KERNEL_INLINE __m128i ChromaMeans8(const BYTE* u, const BYTE* v, ptrdiff_t pitch
         return Sums::SpreadUv(BlockMeans8And8<Sums, Hf, Vf>(u, v, pitch));
 }
 
+// The group of 16 pixels from pixel first of both converted rows of a pair.
+template <class Sums, int Hf, int Vf>
+KERNEL_INLINE void ReduceGroupOfRowPair(const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out, ptrdiff_t lumaPitch,
+                                        ptrdiff_t chromaPitch, ptrdiff_t lumaStep, ptrdiff_t dstStep, int first)
+{
+    const ptrdiff_t chromaAt = Hf * first / 2;
+    const __m128i chroma = ChromaMeans8<Sums, Hf, Vf>(u + chromaAt, v + chromaAt, chromaPitch);
+    for (int row = 0; row < 2; ++row) {
+        const __m128i lumaBytes = LumaMeans16<Sums, Hf, Vf>(luma + lumaStep * row + Hf * first, lumaPitch);
+        BYTE* at = out + dstStep * row + YUY2_BYTES * first;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(lumaBytes, chroma));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + REDUCE_VECTOR_BYTES), _mm_unpackhi_epi8(lumaBytes, chroma));
+    }
+}
+
+// Rows of at least one group end in a group that ends at the last macropixel, overlapping
+// the one before it; narrower rows are reduced by the scalar sums alone.
 template <class Sums, int Hf, int Vf>
 void ReduceYv12Wide(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
@@ -69,22 +85,19 @@ void ReduceYv12Wide(const BYTE* src, int srcPitch, BYTE* dst, int width, int hei
     const ptrdiff_t dstStep = walk.dstStep;
     const int groups = width / REDUCE_GROUP;
     const int pairs = width / 2;
+    const int lastGroup = 2 * pairs - REDUCE_GROUP;
     WalkYv12RowPairs(walk, [=](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
-        for (int g = 0; g < groups; ++g) {
-            const ptrdiff_t chromaAt = Hf * REDUCE_GROUP / 2 * g;
-            const __m128i chroma = ChromaMeans8<Sums, Hf, Vf>(u + chromaAt, v + chromaAt, chromaPitch);
-            for (int row = 0; row < 2; ++row) {
-                const __m128i lumaBytes =
-                    LumaMeans16<Sums, Hf, Vf>(luma + lumaStep * row + Hf * REDUCE_GROUP * g, lumaPitch);
-                BYTE* at = out + dstStep * row + REDUCE_GROUP * YUY2_BYTES * g;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(lumaBytes, chroma));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + REDUCE_VECTOR_BYTES),
-                                 _mm_unpackhi_epi8(lumaBytes, chroma));
-            }
+        if (groups == 0) {
+            for (int row = 0; row < 2; ++row)
+                ReduceYv12Pairs<Hf, Vf>(luma + lumaStep * row, u, v, out + dstStep * row, lumaPitch, chromaPitch, 0,
+                                        pairs);
+            return;
         }
-        for (int row = 0; row < 2; ++row)
-            ReduceYv12Pairs<Hf, Vf>(luma + lumaStep * row, u, v, out + dstStep * row, lumaPitch, chromaPitch,
-                                    groups * REDUCE_GROUP / 2, pairs);
+        for (int g = 0; g < groups; ++g)
+            ReduceGroupOfRowPair<Sums, Hf, Vf>(luma, u, v, out, lumaPitch, chromaPitch, lumaStep, dstStep,
+                                               REDUCE_GROUP * g);
+        if (lastGroup > REDUCE_GROUP * (groups - 1))
+            ReduceGroupOfRowPair<Sums, Hf, Vf>(luma, u, v, out, lumaPitch, chromaPitch, lumaStep, dstStep, lastGroup);
     });
 }
 

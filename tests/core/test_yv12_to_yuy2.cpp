@@ -186,9 +186,9 @@ const SimdReduction kReductions[] = {
 };
 #undef SIMD_REDUCTION_
 
-// Groups of 16 pixels summed in words, row pairs sharing their chroma, then the macropixels
-// after the groups by the scalar sums: the same bytes as the scalar reduction, the bytes
-// left alone included.
+// Groups of 16 pixels summed in words, row pairs sharing their chroma, a last group
+// overlapping the one before it, rows narrower than a group by the scalar sums: the same
+// bytes as the scalar reduction, the bytes left alone included.
 TEST(Yv12ToYuy2Kernels, SimdReductionsWriteTheScalarBytesAtEveryWidthHeightAndPlacement)
 {
     for (const SimdReduction& reduction : kReductions) {
