@@ -103,4 +103,11 @@ void ReduceYv12Wide(const BYTE* src, int srcPitch, BYTE* dst, int width, int hei
 
 } // namespace
 
+// Yv12ToYuy2_<mode><suffix>: the reduction of the mode with the block sums of Sums.
+#define DEFINE_YV12_YUY2_REDUCTION(mode, modeName, hf, vf, suffix, Sums)                                   \
+    SCALE_KERNEL(Yv12ToYuy2_##modeName##suffix)                                                           \
+    {                                                                                                     \
+        ReduceYv12Wide<Sums, hf, vf>(src, srcPitch, dst, width, height, dstPitch);                         \
+    }
+
 #endif

@@ -41,10 +41,4 @@ struct Sse2Sums : Sse2Tier {
 
 } // namespace
 
-#define DEFINE_REDUCTION_SSE2_(mode, modeName, hf, vf, unused)                                             \
-    SCALE_KERNEL(Yv12ToYuy2_##modeName##_SSE2)                                                            \
-    {                                                                                                     \
-        ReduceYv12Wide<Sse2Sums, hf, vf>(src, srcPitch, dst, width, height, dstPitch);                     \
-    }
-
-KERNEL_MODES_1_TO_7(DEFINE_REDUCTION_SSE2_, )
+KERNEL_MODES_1_TO_7(DEFINE_YV12_YUY2_REDUCTION, _SSE2, Sse2Sums)

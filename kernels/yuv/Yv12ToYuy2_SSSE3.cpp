@@ -33,10 +33,4 @@ struct Ssse3Sums : Ssse3Tier {
 
 } // namespace
 
-#define DEFINE_REDUCTION_SSSE3_(mode, modeName, hf, vf, unused)                                            \
-    SCALE_KERNEL(Yv12ToYuy2_##modeName##_SSSE3)                                                           \
-    {                                                                                                     \
-        ReduceYv12Wide<Ssse3Sums, hf, vf>(src, srcPitch, dst, width, height, dstPitch);                    \
-    }
-
-KERNEL_MODES_1_TO_4_6_7(DEFINE_REDUCTION_SSSE3_, )
+KERNEL_MODES_1_TO_4_6_7(DEFINE_YV12_YUY2_REDUCTION, _SSSE3, Ssse3Sums)

@@ -72,17 +72,12 @@ KERNEL_INLINE void WalkYv12Rows(const Yv12Walk& walk, ConvertRow convertRow)
 template <class ConvertPair>
 KERNEL_INLINE void WalkYv12RowPairs(const Yv12Walk& walk, ConvertPair convertPair)
 {
-    const BYTE* luma = walk.luma;
-    const BYTE* u = walk.u;
-    const BYTE* v = walk.v;
-    BYTE* out = walk.dst;
-    for (int y = 0; y < walk.rows; y += 2) {
-        convertPair(luma, u, v, out);
-        luma += 2 * walk.lumaStep;
-        out += 2 * walk.dstStep;
-        u += walk.chromaStep;
-        v += walk.chromaStep;
-    }
+    bool firstOfPair = true;
+    WalkYv12Rows(walk, [&](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
+        if (firstOfPair)
+            convertPair(luma, u, v, out);
+        firstOfPair = !firstOfPair;
+    });
 }
 
 // The walk of a SIMD kernel at 1x1: convertGroup(luma, u, v, out) on every whole group of
