@@ -67,6 +67,19 @@ KERNEL_INLINE void WalkYv12Rows(const Yv12Walk& walk, ConvertRow convertRow)
     }
 }
 
+// Calls convertPair(luma, u, v, out) once for converted rows 2k and 2k+1, which share their
+// chroma rows: luma and out are those of row 2k, row 2k+1 is walk.lumaStep and walk.dstStep on.
+template <class ConvertPair>
+KERNEL_INLINE void WalkYv12RowPairs(const Yv12Walk& walk, ConvertPair convertPair)
+{
+    bool firstOfPair = true;
+    WalkYv12Rows(walk, [&](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
+        if (firstOfPair)
+            convertPair(luma, u, v, out);
+        firstOfPair = !firstOfPair;
+    });
+}
+
 // The walk of a SIMD kernel at 1x1: convertGroup(luma, u, v, out) on every whole group of
 // Group pixels of a row, then finishPairs(luma, u, v, out, first pair, pairs) on the pixel
 // pairs after the groups (an odd last column is not written).

@@ -105,6 +105,9 @@ const DeliberateAddition kDeliberateAdditions[] = {
 #define YV12_YUY2_ADDITION_(mode, modeName, h, v, unused) {FILTER_AVERAGE, PF_YV12, PF_YUY2, CPU_TIER_SSE2, mode},
     KERNEL_MODES_1_TO_7(YV12_YUY2_ADDITION_, )
 #undef YV12_YUY2_ADDITION_
+#define YV12_YUY2_SSSE3_ADDITION_(mode, modeName, h, v, unused) {FILTER_AVERAGE, PF_YV12, PF_YUY2, CPU_TIER_SSSE3, mode},
+    KERNEL_MODES_1_TO_4_6_7(YV12_YUY2_SSSE3_ADDITION_, )
+#undef YV12_YUY2_SSSE3_ADDITION_
 };
 
 // "1-4,6,7" -> {1, 2, 3, 4, 6, 7}; "-" -> {}.
