@@ -8,6 +8,8 @@
 
 #include "engine/AnyRatioKernels.h"
 #include "engine/Resampler.h"
+#include "kernels/rgb/Rgb24ToRgb32.h"
+#include "kernels/rgb/Rgb24ToRgb565.h"
 #include "support/CpuOverride.h"
 #include "support/KernelHarness.h"
 
@@ -231,6 +233,31 @@ TEST(AnyRatioRgb24, Sse2KernelsWriteTheScalarKernelsBytes)
                                                     << (flip ? " flipped" : ""));
                     EXPECT_EQ(FirstDifference(RunRgb24Kernel(pair.scalar, g, flip, layout, pair.dstBytesPerPixel),
                                               RunRgb24Kernel(pair.sse2, g, flip, layout, pair.dstBytesPerPixel)),
+                              "");
+                }
+}
+
+// The SSSE3 nearest-neighbour kernels gather runs of four pixels where the columns allow:
+// the scalar kernels' bytes on rows wider than one plan of steps, at x4/3, with runs that
+// span more than one load, and with repeated rows.
+TEST(AnyRatioRgb24, Ssse3NearestKernelsWriteTheScalarKernelsBytes)
+{
+    const struct {
+        ScaleKernelFn scalar, ssse3;
+        int dstBytesPerPixel;
+    } pairs[] = {{Rgb24ToRgb32_Any_Drop, Rgb24ToRgb32_Any_Drop_SSSE3, 4},
+                 {Rgb24ToRgb565_Any_Drop, Rgb24ToRgb565_Any_Drop_SSSE3, 2}};
+    std::vector<Geometry> geometries = AllGeometries();
+    geometries.insert(geometries.end(), {{720, 5, 960, 7}, {1920, 3, 2560, 4}, {2100, 4, 2100, 9}, {30, 4, 100, 9}});
+    for (const auto& pair : pairs)
+        for (const Geometry& g : geometries)
+            for (const Placement& layout : kPlacements)
+                for (bool flip : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << KernelName(pair.ssse3) << " " << g.srcWidth << "x"
+                                                    << g.srcHeight << "->" << g.dstWidth << "x" << g.dstHeight
+                                                    << " " << layout.name << (flip ? " flipped" : ""));
+                    EXPECT_EQ(FirstDifference(RunRgb24Kernel(pair.scalar, g, flip, layout, pair.dstBytesPerPixel),
+                                              RunRgb24Kernel(pair.ssse3, g, flip, layout, pair.dstBytesPerPixel)),
                               "");
                 }
 }
