@@ -111,7 +111,8 @@ public:
           m_plan(static_cast<LaneGroup*>(AlignedAlloc(sizeof(LaneGroup) * m_groups, 16))),
           m_lanes(static_cast<LaneSamples*>(AlignedAlloc(sizeof(LaneSamples) * kLanes * m_groups, 16))),
           m_sums(static_cast<int16_t*>(AlignedAlloc(sizeof(int16_t) * 2 * m_stride, 16))),
-          m_rows{nullptr, nullptr}
+          m_rows{nullptr, nullptr},
+          m_oneLoadEach(false)
     {
         if (!Ready())
             return;
@@ -119,8 +120,11 @@ public:
         const int rowBytes = kPixelBytes * engine.m_srcWidth;
         for (int q = 0; q < kLanes * m_groups; ++q)
             m_lanes[q] = SamplesOf(engine, std::min(q, m_channels - 1));
-        for (int g = 0; g < m_groups; ++g)
+        m_oneLoadEach = true;
+        for (int g = 0; g < m_groups; ++g) {
             m_plan[g] = PlanLanes(m_lanes + kLanes * g, rowBytes);
+            m_oneLoadEach &= m_plan[g].loads == 1;
+        }
     }
 
     ~ColumnSums()
@@ -151,7 +155,11 @@ public:
 private:
     void Blend(const BYTE* row, int16_t* out) const
     {
-        const __m128i signFlip = _mm_set1_epi8(static_cast<char>(0x80));
+        if (m_oneLoadEach) {
+            for (int g = 0; g < m_groups; ++g, out += kLanes)
+                StoreSums(out, m_plan[g], Gather(row, m_plan[g], 0));
+            return;
+        }
         for (int g = 0; g < m_groups; ++g, out += kLanes) {
             const LaneGroup& group = m_plan[g];
             if (group.loads == 0) {
@@ -159,15 +167,24 @@ private:
                     out[i] = ScalarSum(row, m_lanes[kLanes * g + i]);
                 continue;
             }
-            __m128i samples =
-                _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + group.starts[0])), group.masks[0]);
+            __m128i samples = Gather(row, group, 0);
             if (group.loads == 2)
-                samples = _mm_or_si128(
-                    samples, _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + group.starts[1])),
-                                              group.masks[1]));
-            _mm_store_si128(reinterpret_cast<__m128i*>(out),
-                            _mm_maddubs_epi16(group.weights, _mm_xor_si128(samples, signFlip)));
+                samples = _mm_or_si128(samples, Gather(row, group, 1));
+            StoreSums(out, group, samples);
         }
+    }
+
+    static KERNEL_INLINE __m128i Gather(const BYTE* row, const LaneGroup& group, int load)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + group.starts[load]));
+        return _mm_shuffle_epi8(bytes, group.masks[load]);
+    }
+
+    static KERNEL_INLINE void StoreSums(int16_t* out, const LaneGroup& group, __m128i samples)
+    {
+        const __m128i signFlip = _mm_set1_epi8(static_cast<char>(0x80));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                        _mm_maddubs_epi16(group.weights, _mm_xor_si128(samples, signFlip)));
     }
 
     int m_channels;
@@ -177,32 +194,58 @@ private:
     LaneSamples* m_lanes;
     int16_t* m_sums;
     const BYTE* m_rows[2];
+    bool m_oneLoadEach;
 };
 
 // Sixteen bytes of a destination row from the sums of its two source rows.
-inline __m128i BlendRowSums16(const int16_t* upper, const int16_t* lower, __m128i weights)
-{
-    const __m128i signFlip = _mm_set1_epi8(static_cast<char>(0x80));
-    __m128i words[2];
-    for (int half = 0; half < 2; ++half) {
-        const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(upper + 8 * half));
-        const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(lower + 8 * half));
-        words[half] = _mm_packs_epi32(_mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights), 16),
-                                      _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights), 16));
-    }
-    return _mm_xor_si128(_mm_packs_epi16(words[0], words[1]), signFlip);
-}
+struct BlendTwoRows {
+    const int16_t* upper;
+    const int16_t* lower;
+    __m128i weights;
 
-// 16 pixels, B, G, R, in three registers.
+    BlendTwoRows(const int16_t* upperSums, const int16_t* lowerSums, int weight)
+        : upper(upperSums), lower(lowerSums), weights(_mm_set1_epi32((256 - weight) | weight << 16))
+    {
+    }
+
+    KERNEL_INLINE __m128i operator()(int i) const
+    {
+        __m128i words[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(upper + i + 8 * half));
+            const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(lower + i + 8 * half));
+            words[half] = _mm_packs_epi32(_mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights), 16),
+                                          _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights), 16));
+        }
+        return _mm_packs_epi16(words[0], words[1]);
+    }
+};
+
+// A row weight of 0: the upper row's sums x 256, shifted by 16, are the sums shifted by 8.
+struct TakeUpperRow {
+    const int16_t* upper;
+
+    KERNEL_INLINE __m128i operator()(int i) const
+    {
+        const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(upper + i));
+        const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(upper + i + 8));
+        return _mm_packs_epi16(_mm_srai_epi16(a, 8), _mm_srai_epi16(b, 8));
+    }
+};
+
+// 16 pixels, B, G, R, in three registers, from the bytes less 128 that rows(i) gives for the
+// 16 channels from i.
 struct Rgb24Block {
     __m128i bytes[3];
 };
 
-inline Rgb24Block BlendRowBlock(const int16_t* upper, const int16_t* lower, __m128i weights)
+template <class Rows>
+KERNEL_INLINE Rgb24Block BlendRowBlock(const Rows& rows, int first)
 {
+    const __m128i signFlip = _mm_set1_epi8(static_cast<char>(0x80));
     Rgb24Block block;
     for (int i = 0; i < 3; ++i)
-        block.bytes[i] = BlendRowSums16(upper + 16 * i, lower + 16 * i, weights);
+        block.bytes[i] = _mm_xor_si128(rows(first + 16 * i), signFlip);
     return block;
 }
 
@@ -237,16 +280,15 @@ struct StepBlockStores {
 };
 
 // One destination row: whole blocks of 16 pixels, then the rest through a block on the stack.
-template <class Stores>
-void StoreRow(const int16_t* upper, const int16_t* lower, int weight, int width, BYTE* out)
+template <class Stores, class Rows>
+void StoreRow(const Rows& rows, int width, BYTE* out)
 {
-    const __m128i weights = _mm_set1_epi32((256 - weight) | weight << 16);
     int x = 0;
-    for (; x + kBlockPixels <= width; x += kBlockPixels, upper += kRowStep, lower += kRowStep)
-        Stores::Store(out + Stores::kBytesPerPixel * x, BlendRowBlock(upper, lower, weights));
+    for (; x + kBlockPixels <= width; x += kBlockPixels)
+        Stores::Store(out + Stores::kBytesPerPixel * x, BlendRowBlock(rows, kPixelBytes * x));
     if (x < width) {
         alignas(16) BYTE rest[kRowStep];
-        Rgb24BlockStores::Store(rest, BlendRowBlock(upper, lower, weights));
+        Rgb24BlockStores::Store(rest, BlendRowBlock(rows, kPixelBytes * x));
         Stores::StorePixels(out + Stores::kBytesPerPixel * x, rest, width - x);
     }
 }
@@ -263,9 +305,14 @@ bool ResampleRgb24(const CQZ_Scale& engine, const BYTE* src, int srcPitch, BYTE*
     const ptrdiff_t outPitch = ResolvePitch(dstPitch, engine.m_dstWidth, Stores::kBytesPerPixel);
     for (int j = 0; j < engine.m_dstHeight; ++j) {
         const RowPair pair = rows[j];
+        BYTE* out = dst + outPitch * j;
+        if (pair.weight == 0) {
+            StoreRow<Stores>(TakeUpperRow{sums.Of(pair.upper, pair.lower)}, engine.m_dstWidth, out);
+            continue;
+        }
         const int16_t* upper = sums.Of(pair.upper, pair.lower);
         const int16_t* lower = sums.Of(pair.lower, pair.upper);
-        StoreRow<Stores>(upper, lower, pair.weight, engine.m_dstWidth, dst + outPitch * j);
+        StoreRow<Stores>(BlendTwoRows(upper, lower, pair.weight), engine.m_dstWidth, out);
     }
     return true;
 }
