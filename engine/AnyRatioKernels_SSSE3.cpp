@@ -24,6 +24,7 @@ const int kPixelBytes = 3;
 const int kLanes = 8;      // channel sums a register
 const int kLoadBytes = 16; // source bytes a load
 const int kRowStep = 48;   // channels blended vertically at a time: 16 pixels
+const int kSumOffset = 32768;
 
 // The two source bytes of a channel sum and their weights, each 0 to 255.
 struct LaneSamples {
@@ -98,7 +99,7 @@ LaneGroup PlanLanes(const LaneSamples* lanes, int rowBytes)
 
 inline int16_t ScalarSum(const BYTE* row, const LaneSamples& lane)
 {
-    return static_cast<int16_t>(row[lane.first] * lane.firstWeight + row[lane.next] * lane.nextWeight - 32768);
+    return static_cast<int16_t>(row[lane.first] * lane.firstWeight + row[lane.next] * lane.nextWeight - kSumOffset);
 }
 
 // The plan of one call and the sums of the last two source rows met, on the heap.
