@@ -26,6 +26,7 @@ const KernelEntry kSse2[] = {
     RGB24_ANY_CELLS(PF_RGB24, _SSE2),
 };
 
+// Columns blended first, with SSSE3 gathers: the same bytes again.
 const KernelEntry kSsse3[] = {
     RGB24_ANY_CELLS(PF_RGB555, _SSSE3),
     RGB24_ANY_CELLS(PF_RGB24, _SSSE3),

@@ -84,7 +84,7 @@ KERNEL_INLINE bool PlanNearestRun(const int* colIndex, int x, int srcWidth, int 
 }
 
 // Columns planned at a time: the plan lives on the stack.
-const int kNearestPlanSteps = 256;
+const int kNearestPlanSteps = 512;
 
 // Nearest neighbour over the engine's index tables with the steps planned once per call for
 // every row: the columns in chunks of planned steps, every row of a chunk before the next;

@@ -193,12 +193,12 @@ std::vector<Geometry> AllGeometries()
     return geometries;
 }
 
-// And rows wider than one plan of the SSSE3 kernels, x4/3, far reductions and repeated rows.
+// And x4/3, rows wider than the SSSE3 nearest-neighbour plan, far reductions and repeated rows.
 std::vector<Geometry> SimdGeometries()
 {
     std::vector<Geometry> geometries = AllGeometries();
     geometries.insert(geometries.end(),
-                      {{720, 5, 960, 7}, {1920, 3, 2560, 4}, {2100, 4, 2100, 9}, {900, 3, 220, 2}, {30, 4, 100, 9}});
+                      {{720, 5, 960, 7}, {1920, 3, 2560, 4}, {1200, 2, 4200, 3}, {900, 3, 220, 2}, {30, 4, 100, 9}});
     return geometries;
 }
 
