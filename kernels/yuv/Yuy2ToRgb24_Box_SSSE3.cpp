@@ -25,8 +25,8 @@ KERNEL_INLINE BoxConstants MakeBoxConstants()
     return k;
 }
 
-// Sums of eight destination pixels in 16-bit lanes: the luma of each pixel, and the U and V
-// of their four pairs interleaved; then, shifted, their means.
+// The block sums of eight destination pixels in 16-bit lanes: the luma of each pixel, and the
+// U and V of their four pairs interleaved.
 struct BoxSamples {
     __m128i luma;
     __m128i chroma;
@@ -111,7 +111,8 @@ KERNEL_INLINE TableSums ConvertMeans(const BoxConstants& k, const BoxSamples& su
     return TableConvertPairLanes(k.table, luma, chroma);
 }
 
-KERNEL_INLINE SseRgb ClipTableBytes(const TableSums& sums)
+// The sums in whole levels; the unsigned saturation of the pack that follows is the clip table.
+KERNEL_INLINE SseRgb ShiftedTableSums(const TableSums& sums)
 {
     return {_mm_srai_epi16(sums.blue, 6), _mm_srai_epi16(sums.green, 6), _mm_srai_epi16(sums.red, 6)};
 }
@@ -132,7 +133,7 @@ KERNEL_INLINE void BoxGroupsSsse3(const BlockMap& map)
             const TableSums first = ConvertMeans<kShift>(k, SumBlocks<Hf, Rows>(group, step));
             const TableSums second = ConvertMeans<kShift>(k, SumBlocks<Hf, Rows>(group + kHalfGroupBytes, step));
             __m128i bgr[3];
-            SsePackRgb24<Ssse3Tier>(ClipTableBytes(first), ClipTableBytes(second), bgr);
+            SsePackRgb24<Ssse3Tier>(ShiftedTableSums(first), ShiftedTableSums(second), bgr);
             for (int i = 0; i < 3; ++i)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + RGB24_BYTES * GROUP_PIXELS * g) + i, bgr[i]);
         }
