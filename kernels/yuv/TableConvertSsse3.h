@@ -157,7 +157,10 @@ KERNEL_INLINE TableSums TableConvertPairLanes(const TableConversion& k, __m128i 
     const __m128i secondOfPair = _mm_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15);
     const __m128i swapInPair = _mm_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
 
-    const __m128i luma = TableValue(_mm_sub_epi16(y, k.lumaOffset), k.luma, zero);
+    // The centred luma is below 256, so PMADDUBSW forms its whole product from the low byte
+    // of each lane: the same words as a multiplication, which the compiler leaves as it is.
+    const __m128i yc = _mm_sub_epi16(y, k.lumaOffset);
+    const __m128i luma = _mm_add_epi16(_mm_maddubs_epi16(yc, k.luma.whole), _mm_mulhrs_epi16(yc, k.luma.fraction));
     TableSums sums;
     sums.blue = _mm_add_epi16(luma, _mm_shuffle_epi8(blueRed, firstOfPair));
     sums.green = _mm_add_epi16(luma, _mm_add_epi16(green, _mm_shuffle_epi8(green, swapInPair)));
