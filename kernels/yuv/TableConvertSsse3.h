@@ -140,6 +140,34 @@ KERNEL_INLINE TableSums AddChromaToPixels(__m128i luma, const TableChromaTerms& 
     return sums;
 }
 
+// The sums of eight pixels from clamped samples in 16-bit lanes: the luma of each pixel, and
+// the U and V of their four pairs interleaved, U0 V0 U1 V1 ...; each chroma term computed once
+// a pair, beside its partner of the same sign of factor, then spread to both pixels.
+KERNEL_INLINE TableSums TableConvertPairLanes(const TableConversion& k, __m128i y, __m128i uv)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_sub_epi16(uv, k.chromaOffset);
+    const TableTerm blueAndRed = {_mm_unpacklo_epi16(k.blueFromU.whole, k.redFromV.whole),
+                                  _mm_unpacklo_epi16(k.blueFromU.fraction, k.redFromV.fraction)};
+    const TableTerm greens = {_mm_unpacklo_epi16(k.greenFromU.whole, k.greenFromV.whole),
+                              _mm_unpacklo_epi16(k.greenFromU.fraction, k.greenFromV.fraction)};
+    const __m128i blueRed = TableValue(c, blueAndRed, _mm_srai_epi16(c, 15));
+    const __m128i green = TableValue(c, greens, _mm_cmpgt_epi16(c, zero));
+    const __m128i firstOfPair = _mm_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
+    const __m128i secondOfPair = _mm_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15);
+    const __m128i swapInPair = _mm_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
+
+    // The centred luma is below 256, so PMADDUBSW forms its whole product from the low byte
+    // of each lane: the same words as a multiplication, which the compiler leaves as it is.
+    const __m128i yc = _mm_sub_epi16(y, k.lumaOffset);
+    const __m128i luma = _mm_add_epi16(_mm_maddubs_epi16(yc, k.luma.whole), _mm_mulhrs_epi16(yc, k.luma.fraction));
+    TableSums sums;
+    sums.blue = _mm_add_epi16(luma, _mm_shuffle_epi8(blueRed, firstOfPair));
+    sums.green = _mm_add_epi16(luma, _mm_add_epi16(green, _mm_shuffle_epi8(green, swapInPair)));
+    sums.red = _mm_add_epi16(luma, _mm_shuffle_epi8(blueRed, secondOfPair));
+    return sums;
+}
+
 // The clip table's bytes of two sets of eight sums, first then second.
 KERNEL_INLINE __m128i ClipTableSums(__m128i first, __m128i second)
 {
