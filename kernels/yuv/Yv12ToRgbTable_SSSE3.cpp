@@ -1,0 +1,124 @@
+// SSSE3 YV12 to RGB32 and RGB565 writing the scalar kernels' bytes: the exact table
+// conversion of sixteen pixels at a time, each pair's chroma terms formed once and added to
+// the luma terms of its even and its odd pixel; the pairs after the groups by the tables.
+#include "kernels/yuv/TableConvertSsse3.h"
+#include "kernels/yuv/Yv12ToRgb.h"
+#include "kernels/yuv/Yv12Walk.h"
+
+namespace {
+
+enum { GROUP = 16 };
+
+// Saturated bytes of sixteen pixels: blue and green of the even pixels, of the odd pixels,
+// and red of the even then the odd pixels.
+struct GroupBytes {
+    __m128i evenBlueGreen;
+    __m128i oddBlueGreen;
+    __m128i red;
+};
+
+KERNEL_INLINE GroupBytes ConvertGroupToBytes(const PairTableConversion& k, const BYTE* luma, const BYTE* u,
+                                             const BYTE* v)
+{
+    const PairLumaTerms y = PairTableLuma(k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma)));
+    const TableSums c = PairTableChroma(k, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)),
+                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)));
+    GroupBytes bytes;
+    bytes.evenBlueGreen = ClipTableSums(_mm_add_epi16(y.even, c.blue), _mm_add_epi16(y.even, c.green));
+    bytes.oddBlueGreen = ClipTableSums(_mm_add_epi16(y.odd, c.blue), _mm_add_epi16(y.odd, c.green));
+    bytes.red = ClipTableSums(_mm_add_epi16(y.even, c.red), _mm_add_epi16(y.odd, c.red));
+    return bytes;
+}
+
+struct Rgb32Constants {
+    PairTableConversion table;
+    __m128i blueGreenWords; // eight blue bytes then eight green bytes to eight blue, green words
+    __m128i lowRedWords;    // even then odd red bytes to red, 0 words of pixels 0 .. 7
+    __m128i highRedWords;   // of pixels 8 .. 15
+};
+
+KERNEL_INLINE Rgb32Constants MakeRgb32Constants()
+{
+    Rgb32Constants k;
+    k.table = MakePairTableConversion();
+    k.blueGreenWords = _mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+    k.lowRedWords = _mm_setr_epi8(0, -1, 8, -1, 1, -1, 9, -1, 2, -1, 10, -1, 3, -1, 11, -1);
+    k.highRedWords = _mm_setr_epi8(4, -1, 12, -1, 5, -1, 13, -1, 6, -1, 14, -1, 7, -1, 15, -1);
+    return k;
+}
+
+KERNEL_INLINE void ConvertGroupRgb32(const Rgb32Constants& k, const BYTE* luma, const BYTE* u, const BYTE* v,
+                                     BYTE* out)
+{
+    const GroupBytes bytes = ConvertGroupToBytes(k.table, luma, u, v);
+    const __m128i even = _mm_shuffle_epi8(bytes.evenBlueGreen, k.blueGreenWords);
+    const __m128i odd = _mm_shuffle_epi8(bytes.oddBlueGreen, k.blueGreenWords);
+    const __m128i blueGreen[2] = {_mm_unpacklo_epi16(even, odd), _mm_unpackhi_epi16(even, odd)};
+    const __m128i red[2] = {_mm_shuffle_epi8(bytes.red, k.lowRedWords), _mm_shuffle_epi8(bytes.red, k.highRedWords)};
+    __m128i* at = reinterpret_cast<__m128i*>(out);
+    for (int half = 0; half < 2; ++half) {
+        _mm_storeu_si128(at + 2 * half, _mm_unpacklo_epi16(blueGreen[half], red[half]));
+        _mm_storeu_si128(at + 2 * half + 1, _mm_unpackhi_epi16(blueGreen[half], red[half]));
+    }
+}
+
+struct Rgb565Constants {
+    PairTableConversion table;
+    __m128i blueGreenPairs; // blue, green byte pairs as Rgb32Constants::blueGreenWords
+    __m128i greenBits;      // keeps the top six bits of each green byte
+    __m128i redBits;        // keeps the top five bits of each red byte
+    __m128i blueGreenScale; // blue + 64 * green: eight times the low eleven bits of the word
+};
+
+KERNEL_INLINE Rgb565Constants MakeRgb565Constants()
+{
+    Rgb565Constants k;
+    k.table = MakePairTableConversion();
+    k.blueGreenPairs = _mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+    k.greenBits = EvenOddBytes(0xFF, 0xFC);
+    k.redBits = _mm_set1_epi8(static_cast<char>(0xF8));
+    k.blueGreenScale = EvenOddBytes(1, 64);
+    return k;
+}
+
+// The words of one parity: blue >> 3, green >> 2 << 5 and the red bits in the high byte.
+KERNEL_INLINE __m128i Rgb565Words(const Rgb565Constants& k, __m128i blueGreen, __m128i redHigh)
+{
+    const __m128i pairs = _mm_and_si128(_mm_shuffle_epi8(blueGreen, k.blueGreenPairs), k.greenBits);
+    return _mm_or_si128(_mm_srli_epi16(_mm_maddubs_epi16(pairs, k.blueGreenScale), 3), redHigh);
+}
+
+KERNEL_INLINE void ConvertGroupRgb565(const Rgb565Constants& k, const BYTE* luma, const BYTE* u, const BYTE* v,
+                                      BYTE* out)
+{
+    const GroupBytes bytes = ConvertGroupToBytes(k.table, luma, u, v);
+    const __m128i red = _mm_and_si128(bytes.red, k.redBits);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i even = Rgb565Words(k, bytes.evenBlueGreen, _mm_unpacklo_epi8(zero, red));
+    const __m128i odd = Rgb565Words(k, bytes.oddBlueGreen, _mm_unpackhi_epi8(zero, red));
+    __m128i* at = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(at, _mm_unpacklo_epi16(even, odd));
+    _mm_storeu_si128(at + 1, _mm_unpackhi_epi16(even, odd));
+}
+
+} // namespace
+
+SCALE_KERNEL(Yv12ToRgb32_1x1_SSSE3)
+{
+    const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, Rgb32Pixel::BYTES);
+    const Rgb32Constants k = MakeRgb32Constants();
+    WalkYv12Groups<GROUP, Rgb32Pixel::BYTES>(
+        walk, width,
+        [k](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) { ConvertGroupRgb32(k, luma, u, v, out); },
+        TableConvertYv12Pairs<Rgb32Pixel>);
+}
+
+SCALE_KERNEL(Yv12ToRgb565_1x1_SSSE3)
+{
+    const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, Rgb565Pixel::BYTES);
+    const Rgb565Constants k = MakeRgb565Constants();
+    WalkYv12Groups<GROUP, Rgb565Pixel::BYTES>(
+        walk, width,
+        [k](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) { ConvertGroupRgb565(k, luma, u, v, out); },
+        TableConvertYv12Pairs<Rgb565Pixel>);
+}
