@@ -1,6 +1,7 @@
 // SSSE3 YV12 to RGB32 and RGB565 writing the scalar kernels' bytes: the exact table
-// conversion of sixteen pixels at a time, each pair's chroma terms formed once and added to
-// the luma terms of its even and its odd pixel; the pairs after the groups by the tables.
+// conversion of sixteen pixels of both rows of a chroma row at a time, each chroma sample's
+// terms formed once and added to the luma terms of the four pixels that share it; the pairs
+// after the groups by the tables.
 #include "kernels/yuv/TableConvertSsse3.h"
 #include "kernels/yuv/Yv12ToRgb.h"
 #include "kernels/yuv/Yv12Walk.h"
@@ -17,12 +18,15 @@ struct GroupBytes {
     __m128i red;
 };
 
-KERNEL_INLINE GroupBytes ConvertGroupToBytes(const PairTableConversion& k, const BYTE* luma, const BYTE* u,
-                                             const BYTE* v)
+KERNEL_INLINE TableSums LoadChroma(const PairTableConversion& k, const BYTE* u, const BYTE* v)
+{
+    return PairTableChroma(k, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)));
+}
+
+KERNEL_INLINE GroupBytes ConvertGroupToBytes(const PairTableConversion& k, const BYTE* luma, const TableSums& c)
 {
     const PairLumaTerms y = PairTableLuma(k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma)));
-    const TableSums c = PairTableChroma(k, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)),
-                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)));
     GroupBytes bytes;
     bytes.evenBlueGreen = ClipTableSums(_mm_add_epi16(y.even, c.blue), _mm_add_epi16(y.even, c.green));
     bytes.oddBlueGreen = ClipTableSums(_mm_add_epi16(y.odd, c.blue), _mm_add_epi16(y.odd, c.green));
@@ -47,10 +51,9 @@ KERNEL_INLINE Rgb32Constants MakeRgb32Constants()
     return k;
 }
 
-KERNEL_INLINE void ConvertGroupRgb32(const Rgb32Constants& k, const BYTE* luma, const BYTE* u, const BYTE* v,
-                                     BYTE* out)
+KERNEL_INLINE void ConvertGroupRgb32(const Rgb32Constants& k, const BYTE* luma, const TableSums& chroma, BYTE* out)
 {
-    const GroupBytes bytes = ConvertGroupToBytes(k.table, luma, u, v);
+    const GroupBytes bytes = ConvertGroupToBytes(k.table, luma, chroma);
     const __m128i even = _mm_shuffle_epi8(bytes.evenBlueGreen, k.blueGreenWords);
     const __m128i odd = _mm_shuffle_epi8(bytes.oddBlueGreen, k.blueGreenWords);
     const __m128i blueGreen[2] = {_mm_unpacklo_epi16(even, odd), _mm_unpackhi_epi16(even, odd)};
@@ -88,10 +91,9 @@ KERNEL_INLINE __m128i Rgb565Words(const Rgb565Constants& k, __m128i blueGreen, _
     return _mm_or_si128(_mm_srli_epi16(_mm_maddubs_epi16(pairs, k.blueGreenScale), 3), redHigh);
 }
 
-KERNEL_INLINE void ConvertGroupRgb565(const Rgb565Constants& k, const BYTE* luma, const BYTE* u, const BYTE* v,
-                                      BYTE* out)
+KERNEL_INLINE void ConvertGroupRgb565(const Rgb565Constants& k, const BYTE* luma, const TableSums& chroma, BYTE* out)
 {
-    const GroupBytes bytes = ConvertGroupToBytes(k.table, luma, u, v);
+    const GroupBytes bytes = ConvertGroupToBytes(k.table, luma, chroma);
     const __m128i red = _mm_and_si128(bytes.red, k.redBits);
     const __m128i zero = _mm_setzero_si128();
     const __m128i even = Rgb565Words(k, bytes.evenBlueGreen, _mm_unpacklo_epi8(zero, red));
@@ -101,24 +103,31 @@ KERNEL_INLINE void ConvertGroupRgb565(const Rgb565Constants& k, const BYTE* luma
     _mm_storeu_si128(at + 1, _mm_unpackhi_epi16(even, odd));
 }
 
+// Sixteen pixels of both rows of a chroma row, through ConvertGroup(k, luma, chroma, out).
+template <class Pixel, class Constants, void (*ConvertGroup)(const Constants&, const BYTE*, const TableSums&, BYTE*)>
+void ConvertRowPairs(const Constants& k, const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+{
+    const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, Pixel::BYTES);
+    WalkYv12GroupsOnRowPairs<GROUP, Pixel::BYTES>(
+        walk, width,
+        [&k](const BYTE* luma0, const BYTE* luma1, const BYTE* u, const BYTE* v, BYTE* out0, BYTE* out1) {
+            const TableSums chroma = LoadChroma(k.table, u, v);
+            ConvertGroup(k, luma0, chroma, out0);
+            ConvertGroup(k, luma1, chroma, out1);
+        },
+        TableConvertYv12Pairs<Pixel>);
+}
+
 } // namespace
 
 SCALE_KERNEL(Yv12ToRgb32_1x1_SSSE3)
 {
-    const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, Rgb32Pixel::BYTES);
-    const Rgb32Constants k = MakeRgb32Constants();
-    WalkYv12Groups<GROUP, Rgb32Pixel::BYTES>(
-        walk, width,
-        [k](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) { ConvertGroupRgb32(k, luma, u, v, out); },
-        TableConvertYv12Pairs<Rgb32Pixel>);
+    ConvertRowPairs<Rgb32Pixel, Rgb32Constants, ConvertGroupRgb32>(MakeRgb32Constants(), src, srcPitch, dst, width,
+                                                                   height, dstPitch);
 }
 
 SCALE_KERNEL(Yv12ToRgb565_1x1_SSSE3)
 {
-    const Yv12Walk walk = WalkYv12(src, srcPitch, dst, width, height, dstPitch, 1, 1, Rgb565Pixel::BYTES);
-    const Rgb565Constants k = MakeRgb565Constants();
-    WalkYv12Groups<GROUP, Rgb565Pixel::BYTES>(
-        walk, width,
-        [k](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) { ConvertGroupRgb565(k, luma, u, v, out); },
-        TableConvertYv12Pairs<Rgb565Pixel>);
+    ConvertRowPairs<Rgb565Pixel, Rgb565Constants, ConvertGroupRgb565>(MakeRgb565Constants(), src, srcPitch, dst,
+                                                                      width, height, dstPitch);
 }
