@@ -28,9 +28,9 @@ KERNEL_INLINE GroupBytes ConvertGroupToBytes(const PairTableConversion& k, const
 {
     const PairLumaTerms y = PairTableLuma(k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma)));
     GroupBytes bytes;
-    bytes.evenBlueGreen = ClipTableSums(_mm_add_epi16(y.even, c.blue), _mm_add_epi16(y.even, c.green));
-    bytes.oddBlueGreen = ClipTableSums(_mm_add_epi16(y.odd, c.blue), _mm_add_epi16(y.odd, c.green));
-    bytes.red = ClipTableSums(_mm_add_epi16(y.even, c.red), _mm_add_epi16(y.odd, c.red));
+    bytes.evenBlueGreen = ClipPairTableSums(k, _mm_add_epi16(y.even, c.blue), _mm_add_epi16(y.even, c.green));
+    bytes.oddBlueGreen = ClipPairTableSums(k, _mm_add_epi16(y.odd, c.blue), _mm_add_epi16(y.odd, c.green));
+    bytes.red = ClipPairTableSums(k, _mm_add_epi16(y.even, c.red), _mm_add_epi16(y.odd, c.red));
     return bytes;
 }
 
