@@ -10,11 +10,10 @@ namespace {
 
 enum { GROUP = 16 };
 
-// Saturated bytes of sixteen pixels: blue and green of the even pixels, of the odd pixels,
-// and red of the even then the odd pixels.
+// Saturated bytes of sixteen pixels, each channel the eight even pixels then the eight odd.
 struct GroupBytes {
-    __m128i evenBlueGreen;
-    __m128i oddBlueGreen;
+    __m128i blue;
+    __m128i green;
     __m128i red;
 };
 
@@ -28,24 +27,22 @@ KERNEL_INLINE GroupBytes ConvertGroupToBytes(const PairTableConversion& k, const
 {
     const PairLumaTerms y = PairTableLuma(k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma)));
     GroupBytes bytes;
-    bytes.evenBlueGreen = ClipPairTableSums(k, _mm_add_epi16(y.even, c.blue), _mm_add_epi16(y.even, c.green));
-    bytes.oddBlueGreen = ClipPairTableSums(k, _mm_add_epi16(y.odd, c.blue), _mm_add_epi16(y.odd, c.green));
+    bytes.blue = ClipPairTableSums(k, _mm_add_epi16(y.even, c.blue), _mm_add_epi16(y.odd, c.blue));
+    bytes.green = ClipPairTableSums(k, _mm_add_epi16(y.even, c.green), _mm_add_epi16(y.odd, c.green));
     bytes.red = ClipPairTableSums(k, _mm_add_epi16(y.even, c.red), _mm_add_epi16(y.odd, c.red));
     return bytes;
 }
 
 struct Rgb32Constants {
     PairTableConversion table;
-    __m128i blueGreenWords; // eight blue bytes then eight green bytes to eight blue, green words
-    __m128i lowRedWords;    // even then odd red bytes to red, 0 words of pixels 0 .. 7
-    __m128i highRedWords;   // of pixels 8 .. 15
+    __m128i lowRedWords;  // even then odd red bytes to red, 0 words of pixels 0 .. 7
+    __m128i highRedWords; // of pixels 8 .. 15
 };
 
 KERNEL_INLINE Rgb32Constants MakeRgb32Constants()
 {
     Rgb32Constants k;
     k.table = MakePairTableConversion();
-    k.blueGreenWords = _mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
     k.lowRedWords = _mm_setr_epi8(0, -1, 8, -1, 1, -1, 9, -1, 2, -1, 10, -1, 3, -1, 11, -1);
     k.highRedWords = _mm_setr_epi8(4, -1, 12, -1, 5, -1, 13, -1, 6, -1, 14, -1, 7, -1, 15, -1);
     return k;
@@ -54,8 +51,8 @@ KERNEL_INLINE Rgb32Constants MakeRgb32Constants()
 KERNEL_INLINE void ConvertGroupRgb32(const Rgb32Constants& k, const BYTE* luma, const TableSums& chroma, BYTE* out)
 {
     const GroupBytes bytes = ConvertGroupToBytes(k.table, luma, chroma);
-    const __m128i even = _mm_shuffle_epi8(bytes.evenBlueGreen, k.blueGreenWords);
-    const __m128i odd = _mm_shuffle_epi8(bytes.oddBlueGreen, k.blueGreenWords);
+    const __m128i even = _mm_unpacklo_epi8(bytes.blue, bytes.green);
+    const __m128i odd = _mm_unpackhi_epi8(bytes.blue, bytes.green);
     const __m128i blueGreen[2] = {_mm_unpacklo_epi16(even, odd), _mm_unpackhi_epi16(even, odd)};
     const __m128i red[2] = {_mm_shuffle_epi8(bytes.red, k.lowRedWords), _mm_shuffle_epi8(bytes.red, k.highRedWords)};
     __m128i* at = reinterpret_cast<__m128i*>(out);
@@ -67,7 +64,6 @@ KERNEL_INLINE void ConvertGroupRgb32(const Rgb32Constants& k, const BYTE* luma, 
 
 struct Rgb565Constants {
     PairTableConversion table;
-    __m128i blueGreenPairs; // blue, green byte pairs as Rgb32Constants::blueGreenWords
     __m128i greenBits;      // keeps the top six bits of each green byte
     __m128i redBits;        // keeps the top five bits of each red byte
     __m128i blueGreenScale; // blue + 64 * green: eight times the low eleven bits of the word
@@ -77,27 +73,27 @@ KERNEL_INLINE Rgb565Constants MakeRgb565Constants()
 {
     Rgb565Constants k;
     k.table = MakePairTableConversion();
-    k.blueGreenPairs = _mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
-    k.greenBits = EvenOddBytes(0xFF, 0xFC);
+    k.greenBits = _mm_set1_epi8(static_cast<char>(0xFC));
     k.redBits = _mm_set1_epi8(static_cast<char>(0xF8));
     k.blueGreenScale = EvenOddBytes(1, 64);
     return k;
 }
 
-// The words of one parity: blue >> 3, green >> 2 << 5 and the red bits in the high byte.
+// The words of one parity from its blue, green byte pairs and its red bytes in the high
+// bytes: blue >> 3, green >> 2 << 5 and red >> 3 << 11.
 KERNEL_INLINE __m128i Rgb565Words(const Rgb565Constants& k, __m128i blueGreen, __m128i redHigh)
 {
-    const __m128i pairs = _mm_and_si128(_mm_shuffle_epi8(blueGreen, k.blueGreenPairs), k.greenBits);
-    return _mm_or_si128(_mm_srli_epi16(_mm_maddubs_epi16(pairs, k.blueGreenScale), 3), redHigh);
+    return _mm_or_si128(_mm_srli_epi16(_mm_maddubs_epi16(blueGreen, k.blueGreenScale), 3), redHigh);
 }
 
 KERNEL_INLINE void ConvertGroupRgb565(const Rgb565Constants& k, const BYTE* luma, const TableSums& chroma, BYTE* out)
 {
     const GroupBytes bytes = ConvertGroupToBytes(k.table, luma, chroma);
+    const __m128i green = _mm_and_si128(bytes.green, k.greenBits);
     const __m128i red = _mm_and_si128(bytes.red, k.redBits);
     const __m128i zero = _mm_setzero_si128();
-    const __m128i even = Rgb565Words(k, bytes.evenBlueGreen, _mm_unpacklo_epi8(zero, red));
-    const __m128i odd = Rgb565Words(k, bytes.oddBlueGreen, _mm_unpackhi_epi8(zero, red));
+    const __m128i even = Rgb565Words(k, _mm_unpacklo_epi8(bytes.blue, green), _mm_unpacklo_epi8(zero, red));
+    const __m128i odd = Rgb565Words(k, _mm_unpackhi_epi8(bytes.blue, green), _mm_unpackhi_epi8(zero, red));
     __m128i* at = reinterpret_cast<__m128i*>(out);
     _mm_storeu_si128(at, _mm_unpacklo_epi16(even, odd));
     _mm_storeu_si128(at + 1, _mm_unpackhi_epi16(even, odd));
