@@ -98,6 +98,48 @@ KERNEL_INLINE TableSums TableConvertLanes(const TableConversion& k, __m128i y, _
     return sums;
 }
 
+// The chroma terms of eight pairs in 1/64 units, from clamped samples in 16-bit lanes, one
+// pair a lane: what the table conversion adds to the luma of both pixels of the pair.
+struct TableChromaTerms {
+    __m128i blue;
+    __m128i green;
+    __m128i red;
+};
+
+KERNEL_INLINE TableChromaTerms TableChromaOfPairs(const TableConversion& k, __m128i u, __m128i v)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i uc = _mm_sub_epi16(u, k.chromaOffset);
+    const __m128i vc = _mm_sub_epi16(v, k.chromaOffset);
+    TableChromaTerms terms;
+    terms.blue = TableValue(uc, k.blueFromU, _mm_srai_epi16(uc, 15));
+    terms.green = _mm_add_epi16(TableValue(uc, k.greenFromU, _mm_cmpgt_epi16(uc, zero)),
+                                TableValue(vc, k.greenFromV, _mm_cmpgt_epi16(vc, zero)));
+    terms.red = TableValue(vc, k.redFromV, _mm_srai_epi16(vc, 15));
+    return terms;
+}
+
+// The luma term of eight pixels, from clamped samples in 16-bit lanes.
+KERNEL_INLINE __m128i TableLumaOfPixels(const TableConversion& k, __m128i y)
+{
+    return TableValue(_mm_sub_epi16(y, k.lumaOffset), k.luma, _mm_setzero_si128());
+}
+
+// The sums of eight pixels: their luma terms plus the chroma terms of their pairs, pair p of
+// the terms' lanes feeding pixels 2p and 2p + 1 (Half 0: pairs 0 to 3; Half 1: pairs 4 to 7).
+template <int Half>
+KERNEL_INLINE TableSums AddChromaToPixels(__m128i luma, const TableChromaTerms& terms)
+{
+    const auto spread = [](__m128i pairs) {
+        return Half == 0 ? _mm_unpacklo_epi16(pairs, pairs) : _mm_unpackhi_epi16(pairs, pairs);
+    };
+    TableSums sums;
+    sums.blue = _mm_add_epi16(luma, spread(terms.blue));
+    sums.green = _mm_add_epi16(luma, spread(terms.green));
+    sums.red = _mm_add_epi16(luma, spread(terms.red));
+    return sums;
+}
+
 // The clip table's bytes of two sets of eight sums, first then second.
 KERNEL_INLINE __m128i ClipTableSums(__m128i first, __m128i second)
 {

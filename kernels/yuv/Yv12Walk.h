@@ -67,6 +67,19 @@ KERNEL_INLINE void WalkYv12Rows(const Yv12Walk& walk, ConvertRow convertRow)
     }
 }
 
+// Calls convertPair(luma, u, v, out) once for converted rows 2k and 2k+1, which share their
+// chroma rows: luma and out are those of row 2k, row 2k+1 is walk.lumaStep and walk.dstStep on.
+template <class ConvertPair>
+KERNEL_INLINE void WalkYv12RowPairs(const Yv12Walk& walk, ConvertPair convertPair)
+{
+    bool firstOfPair = true;
+    WalkYv12Rows(walk, [&](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
+        if (firstOfPair)
+            convertPair(luma, u, v, out);
+        firstOfPair = !firstOfPair;
+    });
+}
+
 // The walk of a SIMD kernel at 1x1: convertGroup(luma, u, v, out) on every whole group of
 // Group pixels of a row, then finishPairs(luma, u, v, out, first pair, pairs) on the pixel
 // pairs after the groups (an odd last column is not written).
@@ -82,24 +95,6 @@ KERNEL_INLINE void WalkYv12Groups(const Yv12Walk& walk, int width, ConvertGroup 
     });
 }
 
-// Calls convertRows(luma0, luma1, u, v, out0, out1) for converted rows 2k and 2k + 1, which
-// share chroma row k, in order.
-template <class ConvertRows>
-KERNEL_INLINE void WalkYv12RowPairs(const Yv12Walk& walk, ConvertRows convertRows)
-{
-    const BYTE* luma = walk.luma;
-    const BYTE* u = walk.u;
-    const BYTE* v = walk.v;
-    BYTE* out = walk.dst;
-    for (int y = 0; y < walk.rows; y += 2) {
-        convertRows(luma, luma + walk.lumaStep, u, v, out, out + walk.dstStep);
-        luma += 2 * walk.lumaStep;
-        out += 2 * walk.dstStep;
-        u += walk.chromaStep;
-        v += walk.chromaStep;
-    }
-}
-
 // WalkYv12Groups over both rows of each chroma row at once: convertGroups(luma0, luma1, u, v,
 // out0, out1) on every whole group of Group pixels, then finishPairs on each row's pairs
 // after the groups.
@@ -109,8 +104,9 @@ KERNEL_INLINE void WalkYv12GroupsOnRowPairs(const Yv12Walk& walk, int width, Con
 {
     const int groups = width / Group;
     const int pairs = width / 2;
-    WalkYv12RowPairs(walk, [=](const BYTE* luma0, const BYTE* luma1, const BYTE* u, const BYTE* v, BYTE* out0,
-                               BYTE* out1) {
+    WalkYv12RowPairs(walk, [=, &walk](const BYTE* luma0, const BYTE* u, const BYTE* v, BYTE* out0) {
+        const BYTE* luma1 = luma0 + walk.lumaStep;
+        BYTE* out1 = out0 + walk.dstStep;
         for (int g = 0; g < groups; ++g) {
             const ptrdiff_t outOffset = static_cast<ptrdiff_t>(Group * BytesPerPixel) * g;
             convertGroups(luma0 + Group * g, luma1 + Group * g, u + Group / 2 * g, v + Group / 2 * g,
