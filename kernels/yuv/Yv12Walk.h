@@ -95,6 +95,28 @@ KERNEL_INLINE void WalkYv12Groups(const Yv12Walk& walk, int width, ConvertGroup 
     });
 }
 
+// WalkYv12Groups over both rows of each chroma row at once: convertGroups(luma0, luma1, u, v,
+// out0, out1) on every whole group of Group pixels, then finishPairs on each row's pairs
+// after the groups.
+template <int Group, int BytesPerPixel, class ConvertGroups, class FinishPairs>
+KERNEL_INLINE void WalkYv12GroupsOnRowPairs(const Yv12Walk& walk, int width, ConvertGroups convertGroups,
+                                            FinishPairs finishPairs)
+{
+    const int groups = width / Group;
+    const int pairs = width / 2;
+    WalkYv12RowPairs(walk, [=, &walk](const BYTE* luma0, const BYTE* u, const BYTE* v, BYTE* out0) {
+        const BYTE* luma1 = luma0 + walk.lumaStep;
+        BYTE* out1 = out0 + walk.dstStep;
+        for (int g = 0; g < groups; ++g) {
+            const ptrdiff_t outOffset = static_cast<ptrdiff_t>(Group * BytesPerPixel) * g;
+            convertGroups(luma0 + Group * g, luma1 + Group * g, u + Group / 2 * g, v + Group / 2 * g,
+                          out0 + outOffset, out1 + outOffset);
+        }
+        finishPairs(luma0, u, v, out0, groups * Group / 2, pairs);
+        finishPairs(luma1, u, v, out1, groups * Group / 2, pairs);
+    });
+}
+
 // Every luma row and every destination row starts on 16 bytes.
 KERNEL_INLINE bool LumaAndDestinationAligned16(const Yv12Walk& walk)
 {
