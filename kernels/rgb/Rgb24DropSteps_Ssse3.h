@@ -13,47 +13,45 @@
 
 namespace {
 
-// Pixels 0, 2, ..., 14 of the 48 bytes at p, by four loads that lie within them.
-KERNEL_INLINE Rgb24Runs LoadEvenPixelRuns(const BYTE* p)
+// A pshufb mask that places the pixels at bytes lead and lead + gap of a load at bytes
+// place to place + 5, clearing the rest.
+struct alignas(16) PairMask {
+    signed char bytes[16];
+};
+
+constexpr PairMask MakePairMask(int lead, int gap, int place)
 {
-    const __m128i pixels0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));         // 0, 2
-    const __m128i pixels4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));    // 4, 6
-    const __m128i pixels8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24));    // 8, 10
-    const __m128i pixels12 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));   // 12, 14 at 4, 10
-    const __m128i first = _mm_or_si128(
-        _mm_shuffle_epi8(pixels0, _mm_setr_epi8(0, 1, 2, 6, 7, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-        _mm_shuffle_epi8(pixels4, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 0, 1, 2, 6, 7, 8, -1, -1, -1, -1)));
-    const __m128i second = _mm_or_si128(
-        _mm_shuffle_epi8(pixels8, _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 2, 6, 7, 8, -1, -1, -1, -1, -1, -1)),
-        _mm_shuffle_epi8(pixels12, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 6, 10, 11, 12)));
-    return Rgb24Runs{first, second};
+    PairMask mask = {};
+    for (int i = 0; i < 16; ++i)
+        mask.bytes[i] = -1;
+    for (int b = 0; b < RGB24_PIXEL_BYTES; ++b) {
+        mask.bytes[place + b] = static_cast<signed char>(lead + b);
+        mask.bytes[place + RGB24_PIXEL_BYTES + b] = static_cast<signed char>(lead + gap + b);
+    }
+    return mask;
 }
 
-// Pixels 0, 4, ..., 28 of the 96 bytes at p: each load holds two of them, at bytes 0 and 12.
-KERNEL_INLINE Rgb24Runs LoadFourthPixelRuns(const BYTE* p)
+template <int Lead, int Gap, int Place>
+KERNEL_INLINE __m128i PlacePair(const BYTE* p)
 {
-    const __m128i pixels0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));         // 0, 4
-    const __m128i pixels8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24));    // 8, 12
-    const __m128i pixels16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));   // 16, 20
-    const __m128i pixels24 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 72));   // 24, 28
-    const __m128i first = _mm_or_si128(
-        _mm_shuffle_epi8(pixels0, _mm_setr_epi8(0, 1, 2, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-        _mm_shuffle_epi8(pixels8, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 0, 1, 2, 12, 13, 14, -1, -1, -1, -1)));
-    const __m128i second = _mm_or_si128(
-        _mm_shuffle_epi8(pixels16, _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 2, 12, 13, 14, -1, -1, -1, -1, -1, -1)),
-        _mm_shuffle_epi8(pixels24, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 2, 12, 13, 14)));
-    return Rgb24Runs{first, second};
+    static constexpr PairMask kMask = MakePairMask(Lead, Gap, Place);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(kMask.bytes)));
 }
 
-// Pixels 0, H, ..., 7H of the 24 H bytes at p.
+// Pixels 0, H, ..., 7H of the 24 H bytes at p, two from each of four loads that lie within
+// them; the last load moves back to end inside them where its pixels are closer than 16 bytes.
 template <int H>
 KERNEL_INLINE Rgb24Runs LoadSpacedPixelRuns(const BYTE* p)
 {
-    static_assert(H == 2 || H == 4, "two or four pixels a block");
-    if constexpr (H == 2)
-        return LoadEvenPixelRuns(p);
-    else
-        return LoadFourthPixelRuns(p);
+    constexpr int gap = RGB24_PIXEL_BYTES * H;
+    static_assert(gap + RGB24_PIXEL_BYTES <= 16, "two pixels a load");
+    constexpr int lastPair = 6 * gap;
+    constexpr int lastLoad = lastPair + 16 <= 8 * gap ? lastPair : 8 * gap - 16;
+    const __m128i first = _mm_or_si128(PlacePair<0, gap, 0>(p), PlacePair<0, gap, 6>(p + 2 * gap));
+    const __m128i second =
+        _mm_or_si128(PlacePair<0, gap, 4>(p + 4 * gap), PlacePair<lastPair - lastLoad, gap, 10>(p + lastLoad));
+    return Rgb24Runs{first, second};
 }
 
 // Point sampling of H x V blocks in steps of 8 destination pixels; a row's last step ends at
