@@ -1,7 +1,8 @@
 // The SSSE3 point-sampling walks of the RGB24-source kernels: pixels gathered by pshufb
 // into the layout of the 1:1 steps (Rgb24Runs) and stored by the destination `Writer`'s
-// StoreStep. SCALE_HALF takes every second pixel of line 0 of each line pair; nearest
-// neighbour gathers each run of four from one 16-byte load where the index table lets it.
+// StoreStep. Blocks two or four pixels wide give every second or fourth pixel of line 0 of
+// each block; nearest neighbour gathers each run of four from one 16-byte load where the
+// index table lets it.
 #ifndef NEMBRILL_KERNELS_RGB_RGB24DROPSTEPS_SSSE3_H
 #define NEMBRILL_KERNELS_RGB_RGB24DROPSTEPS_SSSE3_H
 
@@ -12,43 +13,74 @@
 
 namespace {
 
-// Pixels 0, 2, ..., 14 of the 48 bytes at p, by four loads that lie within them.
-KERNEL_INLINE Rgb24Runs LoadEvenPixelRuns(const BYTE* p)
+// A pshufb mask that places the pixels at bytes lead and lead + gap of a load at bytes
+// place to place + 5, clearing the rest.
+struct alignas(16) PairMask {
+    signed char bytes[16];
+};
+
+constexpr PairMask MakePairMask(int lead, int gap, int place)
 {
-    const __m128i* in = reinterpret_cast<const __m128i*>(p);
-    const __m128i pixels0 = _mm_loadu_si128(in);                                           // 0, 2
-    const __m128i pixels4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));     // 4, 6
-    const __m128i pixels8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24));     // 8, 10
-    const __m128i pixels12 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));    // 12, 14 at 4, 10
-    const __m128i first = _mm_or_si128(
-        _mm_shuffle_epi8(pixels0, _mm_setr_epi8(0, 1, 2, 6, 7, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-        _mm_shuffle_epi8(pixels4, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 0, 1, 2, 6, 7, 8, -1, -1, -1, -1)));
-    const __m128i second = _mm_or_si128(
-        _mm_shuffle_epi8(pixels8, _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 2, 6, 7, 8, -1, -1, -1, -1, -1, -1)),
-        _mm_shuffle_epi8(pixels12, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 6, 10, 11, 12)));
+    PairMask mask = {};
+    for (int i = 0; i < 16; ++i)
+        mask.bytes[i] = -1;
+    for (int b = 0; b < RGB24_PIXEL_BYTES; ++b) {
+        mask.bytes[place + b] = static_cast<signed char>(lead + b);
+        mask.bytes[place + RGB24_PIXEL_BYTES + b] = static_cast<signed char>(lead + gap + b);
+    }
+    return mask;
+}
+
+template <int Lead, int Gap, int Place>
+KERNEL_INLINE __m128i PlacePair(const BYTE* p)
+{
+    static constexpr PairMask kMask = MakePairMask(Lead, Gap, Place);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(kMask.bytes)));
+}
+
+// Pixels 0, H, ..., 7H of the 24 H bytes at p, two from each of four loads that lie within
+// them; the last load moves back to end inside them where its pixels are closer than 16 bytes.
+template <int H>
+KERNEL_INLINE Rgb24Runs LoadSpacedPixelRuns(const BYTE* p)
+{
+    constexpr int gap = RGB24_PIXEL_BYTES * H;
+    static_assert(gap + RGB24_PIXEL_BYTES <= 16, "two pixels a load");
+    constexpr int lastPair = 6 * gap;
+    constexpr int lastLoad = lastPair + 16 <= 8 * gap ? lastPair : 8 * gap - 16;
+    const __m128i first = _mm_or_si128(PlacePair<0, gap, 0>(p), PlacePair<0, gap, 6>(p + 2 * gap));
+    const __m128i second =
+        _mm_or_si128(PlacePair<0, gap, 4>(p + 4 * gap), PlacePair<lastPair - lastLoad, gap, 10>(p + lastLoad));
     return Rgb24Runs{first, second};
 }
 
-// SCALE_HALF point sampling in steps of 8 destination pixels; a row's last step ends at its
-// last pixel, overlapping the step before it; rows narrower than a step go pixel by pixel.
-template <class Writer>
-void Rgb24HalfDropSteps(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+// Point sampling of H x V blocks in steps of 8 destination pixels; a row's last step ends at
+// its last pixel, overlapping the step before it; rows narrower than a step go pixel by pixel.
+template <class Writer, int H, int V>
+void Rgb24PointSteps(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
     if (width < kRgb24StepPixels) {
-        Rgb24PointSample<Writer, 2, 2>(src, srcPitch, dst, width, height, dstPitch);
+        Rgb24PointSample<Writer, H, V>(src, srcPitch, dst, width, height, dstPitch);
         return;
     }
     if (IsEmptyFrame(width, height))
         return;
-    const BlockMap map = MapRgb24Blocks<Writer, 2, 2>(src, srcPitch, dst, width, height, dstPitch, NO_FIELD_RULE);
+    const BlockMap map = MapRgb24Blocks<Writer, H, V>(src, srcPitch, dst, width, height, dstPitch, NO_FIELD_RULE);
     const int last = width - kRgb24StepPixels;
     for (int y = 0; y < map.rows; ++y) {
-        const BYTE* in = map.BlockRow(y, 0, 2);
+        const BYTE* in = map.BlockRow(y, 0, V);
         BYTE* out = map.OutRow(y);
         for (int x = 0; x < last; x += kRgb24StepPixels)
-            Writer::StoreStep(out + Writer::kBytesPerPixel * x, LoadEvenPixelRuns(in + 2 * RGB24_PIXEL_BYTES * x));
-        Writer::StoreStep(out + Writer::kBytesPerPixel * last, LoadEvenPixelRuns(in + 2 * RGB24_PIXEL_BYTES * last));
+            Writer::StoreStep(out + Writer::kBytesPerPixel * x, LoadSpacedPixelRuns<H>(in + H * RGB24_PIXEL_BYTES * x));
+        Writer::StoreStep(out + Writer::kBytesPerPixel * last,
+                          LoadSpacedPixelRuns<H>(in + H * RGB24_PIXEL_BYTES * last));
     }
+}
+
+template <class Writer>
+void Rgb24HalfDropSteps(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
+{
+    Rgb24PointSteps<Writer, 2, 2>(src, srcPitch, dst, width, height, dstPitch);
 }
 
 // Where the four pixels of a run go in a step's register: the first run at bytes 0-11, the

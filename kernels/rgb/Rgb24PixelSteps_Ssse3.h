@@ -1,5 +1,6 @@
 // Destination writers of the SSSE3 RGB24-source steps: the 8 pixels of a step (Rgb24Runs)
-// spread to RGB32 pixels or packed to RGB565 words by pshufb, beside the scalar Store.
+// joined into 24 RGB24 bytes, spread to RGB32 pixels or packed to RGB565 words by pshufb,
+// beside the scalar Store.
 #ifndef NEMBRILL_KERNELS_RGB_RGB24PIXELSTEPS_SSSE3_H
 #define NEMBRILL_KERNELS_RGB_RGB24PIXELSTEPS_SSSE3_H
 
@@ -9,6 +10,17 @@
 #include "kernels/rgb/Rgb24ToRgb565_Pixels.h"
 
 namespace {
+
+// The 24 bytes by two stores inside them: the second run's 12 bytes at 12-23 (its first four
+// bytes landing on 8-11), then bytes 0-15, the first run's 12 and 4 of the second's.
+struct Rgb24Steps : Rgb24Pixels {
+    static KERNEL_INLINE void StoreStep(BYTE* out, const Rgb24Runs& runs)
+    {
+        const __m128i head = _mm_alignr_epi8(_mm_srli_si128(runs.second, 4), _mm_slli_si128(runs.first, 4), 4);
+        UnalignedStores::Store(out + 8, runs.second);
+        UnalignedStores::Store(out, head);
+    }
+};
 
 // Each run's four pixels spread to 4-byte lanes by pshufb, the fourth byte cleared.
 struct Rgb32Steps : Rgb32Pixels {

@@ -24,8 +24,11 @@ const KernelEntry kSse3[] = {
     MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_AVERAGE, PF_RGB24, PF_RGB24, Rgb24ToRgb24, _SSE3)
 };
 
-// No SCALE_HALF_V kernel: the SSE3 one stays in its cell.
+// No SCALE_HALF_V box kernel: the SSE3 one stays in its cell. The point-sampling kernels
+// give the scalar kernels' bytes, faster.
 const KernelEntry kSsse3[] = {
+    MODE_CELLS(RGB24_DROP_STEP_MODES, FILTER_DROP, PF_RGB24, PF_RGB24, Rgb24ToRgb24, _Drop_SSSE3)
+    KERNEL_CELL(FILTER_DROP, PF_RGB24, PF_RGB24, SCALE_ANY, Rgb24ToRgb24_Any_Drop_SSSE3),
     MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_RGB24, PF_RGB24, Rgb24ToRgb24, _SSSE3)
 };
 

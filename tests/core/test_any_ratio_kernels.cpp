@@ -8,6 +8,7 @@
 
 #include "engine/AnyRatioKernels.h"
 #include "engine/Resampler.h"
+#include "kernels/rgb/Rgb24ToRgb24.h"
 #include "kernels/rgb/Rgb24ToRgb32.h"
 #include "kernels/rgb/Rgb24ToRgb565.h"
 #include "support/CpuOverride.h"
@@ -258,7 +259,8 @@ TEST(AnyRatioRgb24, Ssse3NearestKernelsWriteTheScalarKernelsBytes)
     const struct {
         ScaleKernelFn scalar, ssse3;
         int dstBytesPerPixel;
-    } pairs[] = {{Rgb24ToRgb32_Any_Drop, Rgb24ToRgb32_Any_Drop_SSSE3, 4},
+    } pairs[] = {{Rgb24ToRgb24_Any_Drop, Rgb24ToRgb24_Any_Drop_SSSE3, 3},
+                 {Rgb24ToRgb32_Any_Drop, Rgb24ToRgb32_Any_Drop_SSSE3, 4},
                  {Rgb24ToRgb565_Any_Drop, Rgb24ToRgb565_Any_Drop_SSSE3, 2}};
     for (const auto& pair : pairs)
         for (const Geometry& g : SimdGeometries())

@@ -26,6 +26,10 @@ namespace {
     KERNEL_CASE(Rgb24ToRgb24_Eighth##suffix, 8, 8, SUM_AND_SHIFT, 8, 1, nullptr),        \
     KERNEL_CASE(Rgb24ToRgb24_EighthHQuarterV##suffix, 8, 4, SUM_AND_SHIFT, 8, 1, nullptr)
 
+// Steps of 8, a row's last one ending at its last pixel; rows below 8 pixel by pixel.
+#define DROP_STEP_CASE(mode, modeName, h, v, ...) \
+    KERNEL_CASE(Rgb24ToRgb24_##modeName##_Drop_SSSE3, h, v, POINT_SAMPLE, 0, 8, nullptr),
+
 // SIMD leftovers are computed inline with the scalar formula and the kernel's own field
 // decision, so no case names a leftover kernel.
 const KernelCaseTable kCases("Rgb24ToRgb24", kRgb24Source, &kPackRgb24, {
@@ -42,6 +46,7 @@ const KernelCaseTable kCases("Rgb24ToRgb24", kRgb24Source, &kPackRgb24, {
     SIMD_TIER_CASES(_SSSE3),
     KERNEL_CASE(Rgb24ToRgb24_HalfV_SSE2, 1, 2, ROUNDED_PAIR, 2, 16, nullptr),
     KERNEL_CASE(Rgb24ToRgb24_HalfV_SSE3, 1, 2, ROUNDED_PAIR, 2, 16, nullptr),
+    RGB24_DROP_STEP_MODES(DROP_STEP_CASE)
 });
 
 // Destination pixels per step; 1 for the scalar kernels.
@@ -103,6 +108,26 @@ TEST(Rgb24ToRgb24, FieldHeightsAndTheirNeighbours)
     }
 }
 
+// The SSSE3 point sampling takes the scalar kernels' cells on SSSE3 processors: the same
+// bytes over both sweeps and over rows of many steps.
+TEST(Rgb24ToRgb24, Ssse3PointSamplingWritesWhatTheScalarKernelsWrite)
+{
+    const std::string suffix = "_SSSE3";
+    const Sweep wideRows = {{40, 47, 720, 1921}, {6, -6, 1}, kPlacements};
+    int checked = 0;
+    for (const KernelCase& k : kCases.Cases()) {
+        const std::string name = k.name;
+        if (k.arithmetic != POINT_SAMPLE || name.size() < suffix.size()
+            || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const ScaleKernelFn scalar = kCases.Find(name.substr(0, name.size() - suffix.size()).c_str()).kernel;
+        EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, k, scalar), "");
+        EXPECT_EQ(CheckSameBytesAs(kCases, k, scalar, wideRows), "");
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4);
+}
+
 // A 2 x 2 block whose blue bytes are 10, 11, 12, 13 averages to 46 >> 2 in every tier.
 TEST(Rgb24ToRgb24, HalfOfATwoByTwoBlockTruncates)
 {
@@ -150,11 +175,13 @@ TEST(Rgb24ToRgb24, FlippedPointSamplingTakesTheLastLineOfEachBlock)
 
 const AnyRatioCaseTable kNearestCases("Rgb24ToRgb24 nearest", {
     {"Rgb24ToRgb24_Any_Drop", &Rgb24ToRgb24_Any_Drop, 3, &kPackRgb24, false, &ModelNearestRgb24Source},
+    {"Rgb24ToRgb24_Any_Drop_SSSE3", &Rgb24ToRgb24_Any_Drop_SSSE3, 3, &kPackRgb24, false, &ModelNearestRgb24Source},
 });
 
 TEST(Rgb24ToRgb24AnyDrop, CopiesTheIndexedPixelsAndMirrorsTheRowIndexWhenFlipped)
 {
-    EXPECT_EQ(CheckNearestNeighbour(kNearestCases.Cases()[0]), "");
+    for (const AnyRatioCase& kernelCase : kNearestCases.Cases())
+        EXPECT_EQ(CheckNearestNeighbour(kernelCase), "") << kernelCase.name;
 }
 
 // Enlarged heights repeat source rows in runs of uneven length between rows that change, in
@@ -163,6 +190,7 @@ TEST(Rgb24SourceAnyDrop, RowsRepeatingTheSourceRowAboveMatchTheTablesAndChanging
 {
     const AnyRatioCase cases[] = {
         kNearestCases.Cases()[0],
+        kNearestCases.Cases()[1],
         {"Rgb24ToRgb32_Any_Drop", &Rgb24ToRgb32_Any_Drop, 3, &kPackRgb32, false, &ModelNearestRgb24Source},
         {"Rgb24ToRgb565_Any_Drop", &Rgb24ToRgb565_Any_Drop, 3, &kPackRgb565, false, &ModelNearestRgb24Source},
     };
