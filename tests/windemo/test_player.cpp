@@ -59,6 +59,18 @@ protected:
         return ScreenColourAt(dialog, client.cx / 2, client.cy / 2);
     }
 
+    // The centre's colour once it turns to `expected`, or the last one seen within five
+    // seconds: a loaded machine may draw the first frame late.
+    static COLORREF CentreColourOnceDrawn(HWND dialog, COLORREF expected)
+    {
+        COLORREF seen = CentreColour(dialog);
+        for (int waited = 0; seen != expected && waited < 5000; waited += 50) {
+            Sleep(50);
+            seen = CentreColour(dialog);
+        }
+        return seen;
+    }
+
     const std::string video = VideoPathBesideExecutable();
 };
 
@@ -79,7 +91,7 @@ TEST_F(PlayerDialog, PlaysTheVideoUnderTheLanguageTitle)
     ScopedLanguageId english(0x0409);
     ShowAndClose([](HWND dialog) {
         EXPECT_EQ(Caption(dialog), "Video Denoise Filter Demo");
-        EXPECT_EQ(CentreColour(dialog), kBlue);
+        EXPECT_EQ(CentreColourOnceDrawn(dialog, kBlue), kBlue);
     });
 }
 
@@ -90,13 +102,13 @@ TEST_F(PlayerDialog, ALanguageTableThatRaisesKeepsTheTemplateCaptionAndPlays)
         ScopedFakeDocument document(S_OK, E_FAIL);
         ShowAndClose([](HWND dialog) {
             EXPECT_EQ(Caption(dialog), kTemplateCaption) << "COM error from load";
-            EXPECT_EQ(CentreColour(dialog), kBlue) << "COM error from load";
+            EXPECT_EQ(CentreColourOnceDrawn(dialog, kBlue), kBlue) << "COM error from load";
         });
     }
     ShowAndClose(
         [](HWND dialog) {
             EXPECT_EQ(Caption(dialog), kTemplateCaption) << "memory exception";
-            EXPECT_EQ(CentreColour(dialog), kBlue) << "memory exception";
+            EXPECT_EQ(CentreColourOnceDrawn(dialog, kBlue), kBlue) << "memory exception";
         },
         700, true);
 }
@@ -254,7 +266,8 @@ TEST_F(PlayerDialog, DrawsThePixelsAfterTheHeaderAndSkipsFramesOfAnotherFormat)
         const COLORREF expected = crafted.bDrawn ? kGreen : EmptyDialogColour();
         ShowAndClose([&](HWND dialog) {
             const SIZE client = ClientSize(dialog);
-            EXPECT_EQ(CentreColour(dialog), expected) << crafted.pszName;
+            const COLORREF centre = crafted.bDrawn ? CentreColourOnceDrawn(dialog, expected) : CentreColour(dialog);
+            EXPECT_EQ(centre, expected) << crafted.pszName;
             EXPECT_EQ(ScreenColourAt(dialog, 0, client.cy - 1), expected) << crafted.pszName << ", first pixel";
         });
     }
