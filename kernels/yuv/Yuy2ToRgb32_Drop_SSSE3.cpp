@@ -21,4 +21,4 @@ struct Rgb32TableWriter {
 
 } // namespace
 
-KERNEL_MODES_1_TO_7(YUY2_TO_RGB_DROP_SSSE3_KERNEL, Yuy2ToRgb32, Rgb32TableWriter)
+KERNEL_MODES_0_TO_7(YUY2_TO_RGB_DROP_SSSE3_KERNEL, Yuy2ToRgb32, Rgb32TableWriter)

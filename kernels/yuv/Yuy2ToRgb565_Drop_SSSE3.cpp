@@ -19,4 +19,4 @@ struct Rgb565TableWriter {
 
 } // namespace
 
-KERNEL_MODES_1_TO_7(YUY2_TO_RGB_DROP_SSSE3_KERNEL, Yuy2ToRgb565, Rgb565TableWriter)
+KERNEL_MODES_0_TO_7(YUY2_TO_RGB_DROP_SSSE3_KERNEL, Yuy2ToRgb565, Rgb565TableWriter)
