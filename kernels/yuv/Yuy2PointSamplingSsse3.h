@@ -1,11 +1,13 @@
 // SSSE3 point sampling of YUY2 blocks, writing the scalar kernels' bytes through the exact
 // table conversion, over a destination `Writer`:
 //   typedef ... Pixel;   // the scalar pixel of Yuy2ToRgbScalar.h, for rows under one group
-//   static void StoreGroup(BYTE* out, const TableSums& sums);   // eight pixels
+//   static void StoreSixteen(BYTE* out, const TableSums& first, const TableSums& second);
 // The sampled pairs of four blocks are gathered into one YUY2 vector; two such vectors are
 // converted as the sixteen pixels of a plain row.
 #ifndef NEMBRILL_KERNELS_YUV_YUY2POINTSAMPLINGSSSE3_H
 #define NEMBRILL_KERNELS_YUV_YUY2POINTSAMPLINGSSSE3_H
+
+#include <initializer_list>
 
 #include "kernels/yuv/TableConvertSsse3.h"
 #include "kernels/yuv/YuvToRgb.h"
@@ -22,10 +24,20 @@ struct PointSamplingConstants {
     __m128i chromaLanes; // U of the four pairs, then V
 };
 
+// A vector the compiler no longer knows: multiplied as it stands, not expanded into shifts
+// and adds.
+KERNEL_INLINE void HideValue(__m128i& v)
+{
+    __asm__("" : "+x"(v));
+}
+
 KERNEL_INLINE PointSamplingConstants MakePointSamplingConstants()
 {
     PointSamplingConstants k;
     k.table = MakeTableConversion();
+    for (TableTerm* term : {&k.table.luma, &k.table.blueFromU, &k.table.greenFromU, &k.table.greenFromV,
+                            &k.table.redFromV})
+        HideValue(term->whole);
     k.highBytes = _mm_set1_epi32(static_cast<int>(0xF0EBF0EBu));
     k.lumaLanes = _mm_setr_epi8(0, -1, 2, -1, 4, -1, 6, -1, 8, -1, 10, -1, 12, -1, 14, -1);
     k.chromaLanes = _mm_setr_epi8(1, -1, 5, -1, 9, -1, 13, -1, 3, -1, 7, -1, 11, -1, 15, -1);
@@ -68,7 +80,7 @@ KERNEL_INLINE __m128i GatherSampledPairs(const BYTE* in)
 }
 
 // The table conversion of the sixteen pixels of eight YUY2 pairs, four in each vector, the
-// chroma terms formed once a pair; eight pixels at a time to the writer.
+// chroma terms formed once a pair; the two halves' sums to the writer.
 template <class Writer>
 KERNEL_INLINE void StoreYuy2Pairs(const PointSamplingConstants& k, __m128i first, __m128i second, BYTE* out)
 {
@@ -80,8 +92,7 @@ KERNEL_INLINE void StoreYuy2Pairs(const PointSamplingConstants& k, __m128i first
                                                        _mm_unpackhi_epi64(firstChroma, secondChroma));
     const __m128i firstLuma = TableLumaOfPixels(k.table, _mm_shuffle_epi8(firstClamped, k.lumaLanes));
     const __m128i secondLuma = TableLumaOfPixels(k.table, _mm_shuffle_epi8(secondClamped, k.lumaLanes));
-    Writer::StoreGroup(out, AddChromaToPixels<0>(firstLuma, chroma));
-    Writer::StoreGroup(out + 8 * Writer::Pixel::kBytesPerPixel, AddChromaToPixels<1>(secondLuma, chroma));
+    Writer::StoreSixteen(out, AddChromaToPixels<0>(firstLuma, chroma), AddChromaToPixels<1>(secondLuma, chroma));
 }
 
 // Point sampling of Hf x Vf blocks: eight blocks a group; a row's last group overlaps the one
