@@ -63,13 +63,13 @@ TEST(Rgb24ToRgb565, Ssse3OneToOneWritesWhatTheMmxKernelWrites)
     EXPECT_EQ(CheckEveryColourAs(Rgb24ToRgb565_1x1_SSSE3, Rgb24ToRgb565_1x1_MMX, 2), "");
 }
 
-<<<<<<< HEAD
 // The SSSE3 point sampling takes the scalar kernel's SCALE_HALF cell on SSSE3 processors.
 TEST(Rgb24ToRgb565, Ssse3HalfDropWritesWhatTheScalarKernelWrites)
 {
     const KernelCase& ssse3 = kCases.Find("Rgb24ToRgb565_Half_Drop_SSSE3");
     EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, ssse3, Rgb24ToRgb565_Half_Drop), "");
-=======
+}
+
 // Both faster 1:1 kernels also take the FILTER_DROP 1:1 cell, whose kernel in the map is the
 // scalar one: they write its bytes for every colour, width, height, flip and placement.
 TEST(Rgb24ToRgb565, FasterOneToOneKernelsWriteTheScalarKernelsBytes)
@@ -78,7 +78,6 @@ TEST(Rgb24ToRgb565, FasterOneToOneKernelsWriteTheScalarKernelsBytes)
         EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, kCases.Find(KernelName(kernel)), Rgb24ToRgb565_1x1), "");
         EXPECT_EQ(CheckEveryColourAs(kernel, Rgb24ToRgb565_1x1, 2), "");
     }
->>>>>>> 565f841 (FILTER_DROP 1:1 cells of the YUY2-to-RGB32/RGB565 and RGB24-to-RGB32/RGB565 rows take faster kernels that write the scalar kernel's bytes)
 }
 
 int WordAt(const std::vector<BYTE>& dst, int x)
