@@ -504,8 +504,23 @@ struct ReductionMode {
     const char* dropName; // nullptr: the drop cell is not timed
 };
 
+// The FILTER_DROP 1:1 cells timed: those with kernels of their own above the scalar tier; the
+// others hold the 1:1 operation's scalar kernel.
+const PixelFormat kPointOneToOneSources[] = {PF_YUY2, PF_RGB24};
+const PixelFormat kPointOneToOneDestinations[] = {PF_RGB32, PF_RGB565};
+
+bool IsTimed(ScaleFilter filter, Formats formats, ScaleMode mode)
+{
+    if (filter != FILTER_DROP || mode != SCALE_1X1)
+        return true;
+    const auto listed = [](const auto& list, PixelFormat format) {
+        return std::find(std::begin(list), std::end(list), format) != std::end(list);
+    };
+    return listed(kPointOneToOneSources, formats.src) && listed(kPointOneToOneDestinations, formats.dst);
+}
+
 const ReductionMode kModes[] = {
-    {SCALE_1X1, 1, "1:1", nullptr},
+    {SCALE_1X1, 1, "1:1", "1:1 point"},
     {SCALE_HALF, 2, "box/2", "point/2"},
     {SCALE_QUARTER, 4, "box/4", "point/4"},
     {SCALE_EIGHTH, 8, "box/8", "point/8"},
@@ -588,7 +603,7 @@ void AddScaleOperations(std::vector<Operation>& out, int width, int height, Buff
             for (ScaleFilter filter : {FILTER_AVERAGE, FILTER_DROP})
                 for (const ReductionMode& mode : kModes) {
                     const char* name = filter == FILTER_DROP ? mode.dropName : mode.averageName;
-                    if (name && HasKernel(filter, {src, dst}, mode.mode))
+                    if (name && IsTimed(filter, {src, dst}, mode.mode) && HasKernel(filter, {src, dst}, mode.mode))
                         AddScaleOperation(out, filter, {src, dst}, mode, width, height, buffers);
                 }
 }

@@ -1,7 +1,8 @@
 // RGB24-to-RGB565 cells. The RGB555 source rows hold the scalar kernels; MMX and the 128-bit
 // tiers fill only the RGB24 row of FILTER_AVERAGE, SCALE_HALF_V staying scalar. SSSE3 also
 // takes the 1:1 cell from MMX, and the FILTER_DROP SCALE_HALF and SCALE_ANY cells of the RGB24
-// row from the scalar kernels, with kernels that write the same bytes.
+// row from the scalar kernels, with kernels that write the same bytes. Both 1:1 kernels write
+// the scalar kernel's bytes, so they fill the FILTER_DROP 1:1 cell of the RGB24 row too.
 #include "kernels/rgb/Rgb24ToRgb565.h"
 
 namespace {
@@ -19,6 +20,7 @@ const KernelEntry kScalar[] = {
 };
 
 const KernelEntry kMmx[] = {
+    KERNEL_CELL(FILTER_DROP, PF_RGB24, PF_RGB565, SCALE_1X1, Rgb24ToRgb565_1x1_MMX),
     KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB565, SCALE_1X1, Rgb24ToRgb565_1x1_MMX),
 };
 
@@ -31,6 +33,7 @@ const KernelEntry kSse3[] = {
 };
 
 const KernelEntry kSsse3[] = {
+    KERNEL_CELL(FILTER_DROP, PF_RGB24, PF_RGB565, SCALE_1X1, Rgb24ToRgb565_1x1_SSSE3),
     KERNEL_CELL(FILTER_DROP, PF_RGB24, PF_RGB565, SCALE_HALF, Rgb24ToRgb565_Half_Drop_SSSE3),
     KERNEL_CELL(FILTER_DROP, PF_RGB24, PF_RGB565, SCALE_ANY, Rgb24ToRgb565_Any_Drop_SSSE3),
     KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB565, SCALE_1X1, Rgb24ToRgb565_1x1_SSSE3),

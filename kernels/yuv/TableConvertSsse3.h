@@ -245,10 +245,17 @@ KERNEL_INLINE PairLumaTerms PairTableLuma(const PairTableConversion& k, __m128i 
 // The chroma terms of eight pairs from their eight U and eight V bytes (low halves), in
 // 1/64 units: the blue, green and red lanes of each pair's table entries summed, with the
 // luma terms' -1192.
+KERNEL_INLINE TableSums PairTableChromaOfInterleaved(const PairTableConversion& k, __m128i uvBytes);
+
 KERNEL_INLINE TableSums PairTableChroma(const PairTableConversion& k, __m128i uBytes, __m128i vBytes)
 {
-    const __m128i uv = _mm_min_epu8(_mm_max_epu8(_mm_unpacklo_epi8(uBytes, vBytes), k.lowBytes),
-                                    k.chromaHighBytes);
+    return PairTableChromaOfInterleaved(k, _mm_unpacklo_epi8(uBytes, vBytes));
+}
+
+// The same from the U and V bytes of the eight pairs interleaved, U0 V0 U1 V1 ...
+KERNEL_INLINE TableSums PairTableChromaOfInterleaved(const PairTableConversion& k, __m128i uvBytes)
+{
+    const __m128i uv = _mm_min_epu8(_mm_max_epu8(uvBytes, k.lowBytes), k.chromaHighBytes);
     const __m128i centred = _mm_sub_epi8(uv, k.chromaCentre);
     const __m128i u = _mm_maddubs_epi16(k.uScale, centred);
     const __m128i greenV = _mm_maddubs_epi16(k.greenFromVScale, centred);

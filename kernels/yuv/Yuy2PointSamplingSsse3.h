@@ -1,7 +1,7 @@
 // SSSE3 point sampling of YUY2 blocks, writing the scalar kernels' bytes through the exact
 // table conversion, over a destination `Writer`:
 //   typedef ... Pixel;   // the scalar pixel of Yuy2ToRgbScalar.h, for rows under one group
-//   static void StoreGroup(BYTE* out, const TableSums& sums);   // eight pixels
+//   static void StoreSixteen(BYTE* out, const TableSums& first, const TableSums& second);
 // The sampled pairs of four blocks are gathered into one YUY2 vector; two such vectors are
 // converted as the sixteen pixels of a plain row.
 #ifndef NEMBRILL_KERNELS_YUV_YUY2POINTSAMPLINGSSSE3_H
@@ -16,19 +16,15 @@ namespace {
 enum { SAMPLED_PAIRS_PER_GATHER = 4, SAMPLED_PAIRS_PER_GROUP = 8 };
 
 struct PointSamplingConstants {
-    TableConversion table;
-    __m128i highBytes; // 235 for luma, 240 for chroma, in YUY2 order
-    __m128i lumaLanes;
-    __m128i chromaLanes; // U of the four pairs, then V
+    PairTableConversion table;
+    __m128i chromaBytes; // U and V of the four pairs, interleaved, in the low half
 };
 
 KERNEL_INLINE PointSamplingConstants MakePointSamplingConstants()
 {
     PointSamplingConstants k;
-    k.table = MakeTableConversion();
-    k.highBytes = _mm_set1_epi32(static_cast<int>(0xF0EBF0EBu));
-    k.lumaLanes = _mm_setr_epi8(0, -1, 2, -1, 4, -1, 6, -1, 8, -1, 10, -1, 12, -1, 14, -1);
-    k.chromaLanes = _mm_setr_epi8(1, -1, 5, -1, 9, -1, 13, -1, 3, -1, 7, -1, 11, -1, 15, -1);
+    k.table = MakePairTableConversion();
+    k.chromaBytes = _mm_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1);
     return k;
 }
 
@@ -67,21 +63,25 @@ KERNEL_INLINE __m128i GatherSampledPairs(const BYTE* in)
     }
 }
 
-// The table conversion of the sixteen pixels of eight YUY2 pairs, four in each vector, the
-// chroma terms formed once a pair; eight pixels at a time to the writer.
+// The sums of eight pixels: their luma terms plus the chroma sums of their pairs, pair p of
+// the chroma lanes feeding pixels 2p and 2p + 1 (Half 0: pairs 0 to 3; Half 1: pairs 4 to 7).
+template <int Half>
+KERNEL_INLINE TableSums AddPairChromaToPixels(__m128i luma, const TableSums& chroma)
+{
+    return AddChromaToPixels<Half>(luma, TableChromaTerms{chroma.blue, chroma.green, chroma.red});
+}
+
+// The table conversion of the sixteen pixels of eight YUY2 pairs, four in each vector: the
+// luma bytes sit at the even bytes of YUY2, the chroma sums are formed once a pair; the two
+// halves' sums to the writer.
 template <class Writer>
 KERNEL_INLINE void StoreYuy2Pairs(const PointSamplingConstants& k, __m128i first, __m128i second, BYTE* out)
 {
-    const __m128i firstClamped = _mm_min_epu8(_mm_max_epu8(first, k.table.lowBytes), k.highBytes);
-    const __m128i secondClamped = _mm_min_epu8(_mm_max_epu8(second, k.table.lowBytes), k.highBytes);
-    const __m128i firstChroma = _mm_shuffle_epi8(firstClamped, k.chromaLanes);
-    const __m128i secondChroma = _mm_shuffle_epi8(secondClamped, k.chromaLanes);
-    const TableChromaTerms chroma = TableChromaOfPairs(k.table, _mm_unpacklo_epi64(firstChroma, secondChroma),
-                                                       _mm_unpackhi_epi64(firstChroma, secondChroma));
-    const __m128i firstLuma = TableLumaOfPixels(k.table, _mm_shuffle_epi8(firstClamped, k.lumaLanes));
-    const __m128i secondLuma = TableLumaOfPixels(k.table, _mm_shuffle_epi8(secondClamped, k.lumaLanes));
-    Writer::StoreGroup(out, AddChromaToPixels<0>(firstLuma, chroma));
-    Writer::StoreGroup(out + 8 * Writer::Pixel::kBytesPerPixel, AddChromaToPixels<1>(secondLuma, chroma));
+    const TableSums chroma = PairTableChromaOfInterleaved(
+        k.table, _mm_unpacklo_epi64(_mm_shuffle_epi8(first, k.chromaBytes), _mm_shuffle_epi8(second, k.chromaBytes)));
+    const __m128i firstLuma = PairTableLuma(k.table, first).even;
+    const __m128i secondLuma = PairTableLuma(k.table, second).even;
+    Writer::StoreSixteen(out, AddPairChromaToPixels<0>(firstLuma, chroma), AddPairChromaToPixels<1>(secondLuma, chroma));
 }
 
 // Point sampling of Hf x Vf blocks: eight blocks a group; a row's last group overlaps the one

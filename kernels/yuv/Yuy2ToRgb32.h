@@ -17,7 +17,8 @@ DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Yuy2ToRgb32, _SSE2)
 DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Yuy2ToRgb32, _SSE3)
 DECLARE_MODE_KERNELS(KERNEL_MODES_1_TO_4_6_7, Yuy2ToRgb32, _SSSE3)
 SCALE_KERNEL(Yuy2ToRgb32_1x1_SSSE3);
-// SSSE3 point sampling, writing the scalar kernels' bytes.
-DECLARE_MODE_KERNELS(KERNEL_MODES_1_TO_7, Yuy2ToRgb32, _Drop_SSSE3)
+// SSSE3 point sampling and the FILTER_DROP row's 1x1 conversion, writing the scalar kernels'
+// bytes.
+DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Yuy2ToRgb32, _Drop_SSSE3)
 
 #endif

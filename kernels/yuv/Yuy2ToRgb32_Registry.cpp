@@ -23,10 +23,11 @@ const KernelEntry kSse3[] = {
 };
 
 // No HalfV box kernel: the SSE3 one stays in its cell. The 1x1 kernel writes the SSE3 kernel's
-// bytes, faster, and so do the point-sampling kernels the scalar kernels'.
+// bytes, faster, and so do the point-sampling kernels, the FILTER_DROP 1x1 one included, the
+// scalar kernels'.
 const KernelEntry kSsse3[] = {
     KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_RGB32, SCALE_1X1, Yuy2ToRgb32_1x1_SSSE3),
-    MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_DROP, PF_YUY2, PF_RGB32, Yuy2ToRgb32, _Drop_SSSE3)
+    MODE_CELLS(KERNEL_MODES_0_TO_7, FILTER_DROP, PF_YUY2, PF_RGB32, Yuy2ToRgb32, _Drop_SSSE3)
     MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_YUY2, PF_RGB32, Yuy2ToRgb32, _SSSE3)
 };
 

@@ -65,6 +65,9 @@ struct DeliberateAddition {
     PixelFormat dst;
     int tier;
     int mode;
+    // At 1x1 of FILTER_DROP, a kernel of its own (Family_1x1_Drop plus the tier suffix) where
+    // the FILTER_AVERAGE kernel of that tier writes other bytes.
+    bool ownDropKernel = false;
 };
 
 const DeliberateAddition kDeliberateAdditions[] = {
@@ -77,6 +80,7 @@ const DeliberateAddition kDeliberateAdditions[] = {
     {FILTER_AVERAGE, PF_YUY2, PF_RGB24, CPU_TIER_SSSE3, SCALE_EIGHTH},
     {FILTER_AVERAGE, PF_YUY2, PF_RGB24, CPU_TIER_SSSE3, SCALE_EIGHTH_H_QUARTER_V},
     {FILTER_AVERAGE, PF_YUY2, PF_RGB32, CPU_TIER_SSSE3, SCALE_1X1},
+    {FILTER_DROP, PF_YUY2, PF_RGB32, CPU_TIER_SSSE3, SCALE_1X1, true},
     {FILTER_DROP, PF_YUY2, PF_RGB32, CPU_TIER_SSSE3, SCALE_HALF},
     {FILTER_DROP, PF_YUY2, PF_RGB32, CPU_TIER_SSSE3, SCALE_HALF_H},
     {FILTER_DROP, PF_YUY2, PF_RGB32, CPU_TIER_SSSE3, SCALE_QUARTER},
@@ -84,6 +88,7 @@ const DeliberateAddition kDeliberateAdditions[] = {
     {FILTER_DROP, PF_YUY2, PF_RGB32, CPU_TIER_SSSE3, SCALE_HALF_V},
     {FILTER_DROP, PF_YUY2, PF_RGB32, CPU_TIER_SSSE3, SCALE_EIGHTH},
     {FILTER_DROP, PF_YUY2, PF_RGB32, CPU_TIER_SSSE3, SCALE_EIGHTH_H_QUARTER_V},
+    {FILTER_DROP, PF_YUY2, PF_RGB565, CPU_TIER_SSSE3, SCALE_1X1, true},
     {FILTER_DROP, PF_YUY2, PF_RGB565, CPU_TIER_SSSE3, SCALE_HALF},
     {FILTER_DROP, PF_YUY2, PF_RGB565, CPU_TIER_SSSE3, SCALE_QUARTER},
     {FILTER_DROP, PF_YUY2, PF_RGB565, CPU_TIER_SSSE3, SCALE_HALF_H},
@@ -95,8 +100,12 @@ const DeliberateAddition kDeliberateAdditions[] = {
     {FILTER_AVERAGE, PF_YV12, PF_RGB32, CPU_TIER_SSSE3, SCALE_1X1},
     {FILTER_AVERAGE, PF_YV12, PF_RGB565, CPU_TIER_SSSE3, SCALE_1X1},
     {FILTER_AVERAGE, PF_RGB24, PF_RGB565, CPU_TIER_SSSE3, SCALE_1X1},
+    {FILTER_DROP, PF_RGB24, PF_RGB565, CPU_TIER_MMX, SCALE_1X1},
+    {FILTER_DROP, PF_RGB24, PF_RGB565, CPU_TIER_SSSE3, SCALE_1X1},
     {FILTER_AVERAGE, PF_RGB24, PF_YUY2, CPU_TIER_SSSE3, SCALE_1X1},
     {FILTER_AVERAGE, PF_RGB24, PF_RGB32, CPU_TIER_SSSE3, SCALE_1X1},
+    {FILTER_DROP, PF_RGB24, PF_RGB32, CPU_TIER_MMX, SCALE_1X1},
+    {FILTER_DROP, PF_RGB24, PF_RGB32, CPU_TIER_SSSE3, SCALE_1X1},
     {FILTER_AVERAGE, PF_RGB555, PF_RGB565, CPU_TIER_SSE2, SCALE_ANY},
     {FILTER_AVERAGE, PF_RGB555, PF_RGB24, CPU_TIER_SSE2, SCALE_ANY},
     {FILTER_AVERAGE, PF_RGB555, PF_RGB32, CPU_TIER_SSE2, SCALE_ANY},
@@ -167,10 +176,19 @@ std::set<int> TierModes(const MapRow& row, int tier)
     return modes;
 }
 
+bool IsOwnDropKernel(const MapRow& row, int mode, int tier)
+{
+    for (const DeliberateAddition& a : kDeliberateAdditions) {
+        if (a.filter == row.filter && a.src == row.src && a.dst == row.dst && a.tier == tier && a.mode == mode)
+            return a.ownDropKernel;
+    }
+    return false;
+}
+
 std::string KernelNameFor(const MapRow& row, int mode, int tier)
 {
     std::string name = std::string(row.kernels) + "_" + kModeNames[mode];
-    if (row.filter == FILTER_DROP && mode != SCALE_1X1)
+    if (row.filter == FILTER_DROP && (mode != SCALE_1X1 || IsOwnDropKernel(row, mode, tier)))
         name += "_Drop";
     return name + kTierSuffixes[tier];
 }
@@ -289,7 +307,8 @@ TEST(KernelMap, EveryRegisteredKernelHasAPlaceInTheMap)
                 const KernelEntry& e = list.entries[i];
                 const MapRow* row = FindRow(e.filter, e.src, e.dst);
                 ASSERT_NE(row, nullptr) << e.name;
-                // FILTER_DROP at mode 0 holds the scalar kernel of the FILTER_AVERAGE cell beside it.
+                // FILTER_DROP at mode 0 shares the FILTER_AVERAGE cell's kernel of each tier, but
+                // where an addition has its own.
                 EXPECT_EQ(KernelNameFor(*row, e.mode, tier), e.name);
                 EXPECT_EQ(TierModes(*row, tier).count(e.mode), 1u) << e.name;
             }

@@ -72,6 +72,16 @@ TEST(Rgb24ToRgb32, Ssse3HalfDropWritesWhatTheScalarKernelWrites)
     EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, ssse3, Rgb24ToRgb32_Half_Drop), "");
 }
 
+// Both faster 1:1 kernels also take the FILTER_DROP 1:1 cell, whose kernel in the map is the
+// scalar one: they write its bytes for every colour, width, height, flip and placement.
+TEST(Rgb24ToRgb32, FasterOneToOneKernelsWriteTheScalarKernelsBytes)
+{
+    for (ScaleKernelFn kernel : {Rgb24ToRgb32_1x1_MMX, Rgb24ToRgb32_1x1_SSSE3}) {
+        EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, kCases.Find(KernelName(kernel)), Rgb24ToRgb32_1x1), "");
+        EXPECT_EQ(CheckEveryColourAs(kernel, Rgb24ToRgb32_1x1, 4), "");
+    }
+}
+
 // B 1, G 2, R 3 everywhere comes out as 1, 2, 3, 0 from every kernel, 17 columns wide.
 TEST(Rgb24ToRgb32, EveryKernelWritesTheFourthByteAsZero)
 {

@@ -70,6 +70,16 @@ TEST(Rgb24ToRgb565, Ssse3HalfDropWritesWhatTheScalarKernelWrites)
     EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, ssse3, Rgb24ToRgb565_Half_Drop), "");
 }
 
+// Both faster 1:1 kernels also take the FILTER_DROP 1:1 cell, whose kernel in the map is the
+// scalar one: they write its bytes for every colour, width, height, flip and placement.
+TEST(Rgb24ToRgb565, FasterOneToOneKernelsWriteTheScalarKernelsBytes)
+{
+    for (ScaleKernelFn kernel : {Rgb24ToRgb565_1x1_MMX, Rgb24ToRgb565_1x1_SSSE3}) {
+        EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, kCases.Find(KernelName(kernel)), Rgb24ToRgb565_1x1), "");
+        EXPECT_EQ(CheckEveryColourAs(kernel, Rgb24ToRgb565_1x1, 2), "");
+    }
+}
+
 int WordAt(const std::vector<BYTE>& dst, int x)
 {
     return dst[2 * x] | (dst[2 * x + 1] << 8);

@@ -40,6 +40,7 @@ const KernelCaseTable kCases("Yuy2ToRgb32", kYuy2Source, &kPackRgb32, {
     KERNEL_CASE(Yuy2ToRgb32_1x1_SSSE3, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb32_1x1_MMX"),
     // The table conversion, computed exactly sixteen pixels at a time; rows of fewer
     // pixels inline.
+    KERNEL_CASE(Yuy2ToRgb32_1x1_Drop_SSSE3, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
     POINT_SAMPLE_MODE_CASES(Yuy2ToRgb32, _Drop_SSSE3),
 });
 

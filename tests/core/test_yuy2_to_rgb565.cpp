@@ -45,6 +45,7 @@ const KernelCaseTable kCases("Yuy2ToRgb565", kYuy2Source, &kPackRgb565, {
     KERNEL_CASE(Yuy2ToRgb565_EighthHQuarterV_SSSE3, 8, 4, ROUNDING_CASCADE, 4, 4, "Yuy2ToRgb565_EighthHQuarterV"),
     // The table conversion, computed exactly sixteen pixels at a time; rows of fewer
     // pixels inline.
+    KERNEL_CASE(Yuy2ToRgb565_1x1_Drop_SSSE3, 1, 1, POINT_SAMPLE, 0, 0, nullptr),
     POINT_SAMPLE_MODE_CASES(Yuy2ToRgb565, _Drop_SSSE3),
 });
 

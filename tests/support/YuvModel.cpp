@@ -364,7 +364,11 @@ std::string CheckSsse3PointSamplingWritesTheScalarBytes(const KernelCaseTable& t
         const std::string name = kernelCase.name;
         if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
-        const std::string scalarName = name.substr(0, name.size() - std::string("_SSSE3").size());
+        // Family_1x1_Drop_SSSE3 stands in for Family_1x1, the kernel both filter rows share.
+        std::string scalarName = name.substr(0, name.size() - std::string("_SSSE3").size());
+        const std::string oneToOne = "_1x1_Drop";
+        if (scalarName.compare(scalarName.size() - oneToOne.size(), oneToOne.size(), oneToOne) == 0)
+            scalarName.erase(scalarName.size() - std::string("_Drop").size());
         const ScaleKernelFn scalar = table.Find(scalarName.c_str()).kernel;
         const std::vector<Placement> placements = EveryWidthAndPlacementSweep(kernelCase).placements;
         const Sweep sweeps[] = {

@@ -59,7 +59,7 @@ std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn 
                                          int hf = 1, int vf = 1);
 
 // Every point-sampling case of the table named Family_Mode_Drop_SSSE3 against the scalar
-// kernel Family_Mode_Drop: the odd last column and the bytes left alone included, over every
+// kernel Family_Mode_Drop (Family_1x1 for Family_1x1_Drop_SSSE3): the odd last column and the bytes left alone included, over every
 // width up to two groups of sixteen and one column past, the field heights, wide rows, and
 // every Y, U and V. The first difference, described, or "".
 std::string CheckSsse3PointSamplingWritesTheScalarBytes(const KernelCaseTable& table);
