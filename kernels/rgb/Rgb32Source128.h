@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <xmmintrin.h>
-
 #include "kernels/KernelSimd128.h"
 #include "kernels/rgb/Rgb24ToRgb565_Simd128.h"
 #include "kernels/rgb/Rgb32Source.h"
@@ -26,9 +24,6 @@ const int kRgb32GroupPixels = 4;
 // Groups stored together by StoreWide.
 const int kRgb32WideGroups = 4;
 const int kRgb32LoadBytes = 16;
-const int kCacheLineBytes = 64;
-// Several lines are read side by side: the hardware prefetcher alone falls behind.
-const uintptr_t kRgb32PrefetchAhead = 512;
 
 // Source pixels 2 j and 2 j + 1 from p, in 16-bit lanes.
 template <class Tier>
@@ -86,15 +81,6 @@ constexpr bool SplitsSums(Ssse3Tier, int h)
 }
 #endif
 
-template <class Tier, int H>
-KERNEL_INLINE void AddLine(__m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
-{
-    for (int off = 0; off < kRgb32LoadBytes * H; off += kCacheLineBytes)
-        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p + off) + kRgb32PrefetchAhead),
-                     _MM_HINT_T0);
-    AddLineSums<Tier, H>(Tier(), sums, p);
-}
-
 // The two halves of a and of b added: (a.low + a.high, b.low + b.high).
 KERNEL_INLINE __m128i AddHalves(__m128i a, __m128i b)
 {
@@ -102,13 +88,13 @@ KERNEL_INLINE __m128i AddHalves(__m128i a, __m128i b)
 }
 
 // The 4 pixels of a group: the sums shifted and packed to bytes.
-template <bool Split>
-KERNEL_INLINE __m128i PackMeans(const __m128i (&sums)[kRgb32GroupPixels], __m128i shift)
+template <bool Split, int Shift>
+KERNEL_INLINE __m128i PackMeans(const __m128i (&sums)[kRgb32GroupPixels])
 {
     if (!Split)
-        return _mm_packus_epi16(_mm_srl_epi16(sums[0], shift), _mm_srl_epi16(sums[1], shift));
-    return _mm_packus_epi16(_mm_srl_epi16(AddHalves(sums[0], sums[1]), shift),
-                            _mm_srl_epi16(AddHalves(sums[2], sums[3]), shift));
+        return _mm_packus_epi16(_mm_srli_epi16(sums[0], Shift), _mm_srli_epi16(sums[1], Shift));
+    return _mm_packus_epi16(_mm_srli_epi16(AddHalves(sums[0], sums[1]), Shift),
+                            _mm_srli_epi16(AddHalves(sums[2], sums[3]), Shift));
 }
 
 // (a + b) >> 1 in each byte: the rounded mean less the bit the rounding added.
@@ -118,48 +104,61 @@ KERNEL_INLINE __m128i TruncatedMeans(__m128i a, __m128i b)
     return _mm_sub_epi8(_mm_avg_epu8(a, b), roundingBits);
 }
 
-template <class Tier, int H, int V>
-KERNEL_INLINE __m128i GroupMeans(const BYTE* const* lines, int lineCount, int offset, __m128i shift)
+// The 4 pixels of the group at `offset` from the Lines lines read of its blocks.
+template <class Tier, int H, int Lines>
+KERNEL_INLINE __m128i GroupMeans(const BYTE* const (&lines)[Lines], int offset)
 {
     if constexpr (H == 1) {
         const __m128i first = Tier::LoadUnaligned(lines[0] + offset);
-        return lineCount == 1 ? first : TruncatedMeans(first, Tier::LoadUnaligned(lines[1] + offset));
+        if constexpr (Lines == 1)
+            return first;
+        else
+            return TruncatedMeans(first, Tier::LoadUnaligned(lines[1] + offset));
     } else {
         const __m128i zero = _mm_setzero_si128();
         __m128i sums[kRgb32GroupPixels] = {zero, zero, zero, zero};
-        for (int l = 0; l < lineCount; ++l)
-            AddLine<Tier, H>(sums, lines[l] + offset);
-        return PackMeans<SplitsSums(Tier(), H)>(sums, shift);
+        for (int l = 0; l < Lines; ++l)
+            AddLineSums<Tier, H>(Tier(), sums, lines[l] + offset);
+        return PackMeans<SplitsSums(Tier(), H), Log2(H * Lines)>(sums);
     }
 }
 
-// Box average of the map's H x V blocks: wide groups, the groups left, then the columns left.
-template <class Tier, class Writer, int H, int V>
-KERNEL_INLINE void Rgb32Groups128(const BlockMap& map)
+// The rows of the map reading Lines lines of each block: wide groups, then the groups left.
+template <class Tier, class Writer, int H, int V, int Lines>
+KERNEL_INLINE void Rgb32Rows128(const BlockMap& map)
 {
-    const __m128i shift = _mm_cvtsi32_si128(Log2(H * V) - (map.field ? 1 : 0));
     const int groups = map.width / kRgb32GroupPixels;
     const int wideGroups = groups / kRgb32WideGroups;
     const int sourceGroupBytes = kRgb32SourceBytes * H * kRgb32GroupPixels;
     const int outGroupBytes = Writer::kBytesPerPixel * kRgb32GroupPixels;
     for (int y = 0; y < map.rows; ++y) {
-        const BYTE* lines[V];
-        for (int l = 0; l < map.blockRows.count; ++l)
+        const BYTE* lines[Lines];
+        for (int l = 0; l < Lines; ++l)
             lines[l] = map.BlockRow(y, l, V);
         BYTE* out = map.OutRow(y);
         for (int w = 0; w < wideGroups; ++w) {
+            const int wideOffset = sourceGroupBytes * kRgb32WideGroups * w;
             __m128i pixels[kRgb32WideGroups];
-            for (int i = 0; i < kRgb32WideGroups; ++i) {
-                const int offset = sourceGroupBytes * (kRgb32WideGroups * w + i);
-                pixels[i] = GroupMeans<Tier, H, V>(lines, map.blockRows.count, offset, shift);
-            }
+            for (int i = 0; i < kRgb32WideGroups; ++i)
+                pixels[i] = GroupMeans<Tier, H>(lines, wideOffset + sourceGroupBytes * i);
             Writer::StoreWide(out + outGroupBytes * kRgb32WideGroups * w, pixels);
         }
         for (int g = kRgb32WideGroups * wideGroups; g < groups; ++g)
-            Writer::StoreLanes(out + outGroupBytes * g,
-                               GroupMeans<Tier, H, V>(lines, map.blockRows.count, sourceGroupBytes * g, shift));
+            Writer::StoreLanes(out + outGroupBytes * g, GroupMeans<Tier, H>(lines, sourceGroupBytes * g));
     }
-    FinishColumns(map, groups * kRgb32GroupPixels, Rgb24ScalarColumns<Writer, H, V, kRgb32SourceBytes>());
+}
+
+// Box average of the map's H x V blocks: the groups, all lines of each block or those of the
+// field, then the columns left.
+template <class Tier, class Writer, int H, int V>
+KERNEL_INLINE void Rgb32Groups128(const BlockMap& map)
+{
+    if (map.field)
+        Rgb32Rows128<Tier, Writer, H, V, (V > 1 ? V / 2 : 1)>(map);
+    else
+        Rgb32Rows128<Tier, Writer, H, V, V>(map);
+    FinishColumns(map, map.width / kRgb32GroupPixels * kRgb32GroupPixels,
+                  Rgb24ScalarColumns<Writer, H, V, kRgb32SourceBytes>());
 }
 
 template <class Tier, class Writer, int H, int V>
@@ -180,12 +179,28 @@ KERNEL_INLINE __m128i PackRgb24Lanes(Sse2Tier, __m128i pixels)
     return _mm_or_si128(_mm_move_epi64(pairs), _mm_slli_si128(_mm_srli_si128(pairs, 8), 6));
 }
 
+// The last Bytes of a's 12 B, G, R bytes, then the first 16 - Bytes of b's.
+template <int Bytes>
+KERNEL_INLINE __m128i JoinRgb24Lanes(Sse2Tier, __m128i a, __m128i b)
+{
+    const __m128i tail = _mm_srli_si128(PackRgb24Lanes(Sse2Tier(), a), 12 - Bytes);
+    return _mm_or_si128(tail, _mm_slli_si128(PackRgb24Lanes(Sse2Tier(), b), Bytes));
+}
+
 #ifdef __SSSE3__
 // The same by one pshufb.
 KERNEL_INLINE __m128i PackRgb24Lanes(Ssse3Tier, __m128i pixels)
 {
     const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     return _mm_shuffle_epi8(pixels, order);
+}
+
+// a's B, G, R bytes packed into bytes 4-15 by pshufb, joined to b's by palignr.
+template <int Bytes>
+KERNEL_INLINE __m128i JoinRgb24Lanes(Ssse3Tier, __m128i a, __m128i b)
+{
+    const __m128i order = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14);
+    return _mm_alignr_epi8(PackRgb24Lanes(Ssse3Tier(), b), _mm_shuffle_epi8(a, order), 16 - Bytes);
 }
 #endif
 
@@ -202,13 +217,10 @@ struct Rgb24PixelsFromLanes : Rgb24Pixels {
     // The 48 bytes in three stores.
     static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
     {
-        const __m128i a = PackRgb24Lanes(Tier(), pixels[0]);
-        const __m128i b = PackRgb24Lanes(Tier(), pixels[1]);
-        const __m128i c = PackRgb24Lanes(Tier(), pixels[2]);
-        const __m128i d = PackRgb24Lanes(Tier(), pixels[3]);
-        UnalignedStores::Store(out, _mm_or_si128(a, _mm_slli_si128(b, 12)));
-        UnalignedStores::Store(out + 16, _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
-        UnalignedStores::Store(out + 32, _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+        const __m128i (&p)[kRgb32WideGroups] = pixels;
+        UnalignedStores::Store(out, JoinRgb24Lanes<12>(Tier(), p[0], p[1]));
+        UnalignedStores::Store(out + 16, JoinRgb24Lanes<8>(Tier(), p[1], p[2]));
+        UnalignedStores::Store(out + 32, JoinRgb24Lanes<4>(Tier(), p[2], p[3]));
     }
 };
 
@@ -225,11 +237,31 @@ struct Rgb32PixelsFromLanes : Rgb32Pixels {
     }
 };
 
+// Eight times the 5-6-5 word of each lane: (B & 0xf8) + 64 (G & 0xfc) + 2048 (R & 0xf8), by
+// masks and one multiply-add.
+KERNEL_INLINE __m128i EightTimesRgb565(Sse2Tier, __m128i pixels)
+{
+    const __m128i blueRed = _mm_and_si128(pixels, _mm_set1_epi32(0x00f800f8));
+    const __m128i green = _mm_and_si128(pixels, _mm_set1_epi32(0x0000fc00));
+    return _mm_add_epi32(_mm_madd_epi16(blueRed, _mm_set1_epi32(0x08000001)), _mm_srli_epi32(green, 2));
+}
+
+#ifdef __SSSE3__
+// The same with B + 64 G formed by pmaddubsw.
+KERNEL_INLINE __m128i EightTimesRgb565(Ssse3Tier, __m128i pixels)
+{
+    const __m128i kept = _mm_and_si128(pixels, _mm_set1_epi32(0x00f8fcf8));
+    const __m128i words = _mm_maddubs_epi16(kept, _mm_set1_epi32(0x00014001));
+    return _mm_madd_epi16(words, _mm_set1_epi32(0x08000001));
+}
+#endif
+
+template <class Tier>
 struct Rgb565PixelsFromLanes : Rgb565Pixels {
     // Each word sign-extended so that the signed pack keeps it.
     static KERNEL_INLINE __m128i Words(__m128i pixels)
     {
-        return _mm_srai_epi32(_mm_slli_epi32(PackRgb565(pixels), 16), 16);
+        return _mm_srai_epi32(_mm_slli_epi32(EightTimesRgb565(Tier(), pixels), 13), 16);
     }
 
     static KERNEL_INLINE void StoreLanes(BYTE* out, __m128i pixels)
@@ -265,7 +297,7 @@ struct Rgb32GroupColumns {
 // The box averages of the RGB32 and RGB565 destinations in one tier.
 #define RGB32_TO_RGB32_AND_RGB565_128_AVERAGES(tier, suffix)                                          \
     RGB32_SOURCE_AVERAGES(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb32, Rgb32PixelsFromLanes, tier, suffix) \
-    RGB32_SOURCE_AVERAGES(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix)
+    RGB32_SOURCE_AVERAGES(RGB32_SOURCE_128_KERNEL_, Rgb32ToRgb565, Rgb565PixelsFromLanes<tier>, tier, suffix)
 
 // Those with the one-column modes, as in the SSE2 tier; SCALE_1X1 of RGB32 stays a row copy.
 #define RGB32_TO_RGB32_AND_RGB565_128_TIER(tier, suffix)                                                   \
@@ -275,7 +307,7 @@ struct Rgb32GroupColumns {
         Rgb32ToRgb32HalfV(src, srcPitch, dst, width, height, dstPitch,                                     \
                           Rgb32GroupColumns<tier, Rgb32PixelsFromLanes, 1, 2>());                          \
     }                                                                                                      \
-    RGB32_SOURCE_128_KERNEL_(1x1, 1, 1, NO_FIELD_RULE, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix) \
-    RGB32_SOURCE_128_KERNEL_(HalfV, 1, 2, 2, Rgb32ToRgb565, Rgb565PixelsFromLanes, tier, suffix)
+    RGB32_SOURCE_128_KERNEL_(1x1, 1, 1, NO_FIELD_RULE, Rgb32ToRgb565, Rgb565PixelsFromLanes<tier>, tier, suffix) \
+    RGB32_SOURCE_128_KERNEL_(HalfV, 1, 2, 2, Rgb32ToRgb565, Rgb565PixelsFromLanes<tier>, tier, suffix)
 
 #endif
