@@ -5,8 +5,8 @@
 // decision. A destination `Writer` adds to the scalar one
 //   static void StoreLanes(BYTE* out, __m128i pixels);
 //   static void StoreWide(BYTE* out, const __m128i (&pixels)[4]);
-// which store 4 pixels given as B, G, R and a byte to ignore in each 32-bit lane, and 4 such
-// groups of 4.
+// which store 4 pixels given as B, G, R and a fourth byte in each 32-bit lane, and 4 such
+// groups of 4; the fourth bytes are 0 for the RGB32 writer and ignored by the others.
 #ifndef NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
 #define NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
 
@@ -50,12 +50,19 @@ constexpr bool SplitsSums(Sse2Tier, int h)
     return h >= 2;
 }
 
+// Whether the means of H-pixel blocks come with 0 in each fourth byte.
+constexpr bool MeansClearFourthBytes(Sse2Tier, int)
+{
+    return false;
+}
+
 #ifdef __SSSE3__
-// The sums of pixels 0 + 1 and 2 + 3 in 16-bit lanes, by pshufb and pmaddubsw.
+// The B, G, R sums of pixels 0 + 1 and 2 + 3 in 16-bit lanes, by pshufb and pmaddubsw; the
+// fourth bytes weigh 0.
 KERNEL_INLINE __m128i NeighbourSums(__m128i four)
 {
     const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    return _mm_maddubs_epi16(_mm_shuffle_epi8(four, order), _mm_set1_epi8(1));
+    return _mm_maddubs_epi16(_mm_shuffle_epi8(four, order), _mm_setr_epi8(1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0));
 }
 
 // As the SSE2 one with neighbours added first: for H = 2 pixels 0-1 go whole to sums[0],
@@ -78,6 +85,11 @@ KERNEL_INLINE void AddLineSums(Ssse3Tier, __m128i (&sums)[kRgb32GroupPixels], co
 constexpr bool SplitsSums(Ssse3Tier, int h)
 {
     return h >= 4;
+}
+
+constexpr bool MeansClearFourthBytes(Ssse3Tier, int h)
+{
+    return h >= 2;
 }
 #endif
 
@@ -123,6 +135,17 @@ KERNEL_INLINE __m128i GroupMeans(const BYTE* const (&lines)[Lines], int offset)
     }
 }
 
+// The group's means as Writer takes them: fourth bytes cleared for RGB32 where they are not.
+template <class Tier, class Writer, int H, int Lines>
+KERNEL_INLINE __m128i WriterMeans(const BYTE* const (&lines)[Lines], int offset)
+{
+    const __m128i means = GroupMeans<Tier, H>(lines, offset);
+    if constexpr (Writer::kBytesPerPixel == RGB32_PIXEL_BYTES && !MeansClearFourthBytes(Tier(), H))
+        return ClearFourthBytes(means);
+    else
+        return means;
+}
+
 // The rows of the map reading Lines lines of each block: wide groups, then the groups left.
 template <class Tier, class Writer, int H, int V, int Lines>
 KERNEL_INLINE void Rgb32Rows128(const BlockMap& map)
@@ -140,11 +163,11 @@ KERNEL_INLINE void Rgb32Rows128(const BlockMap& map)
             const int wideOffset = sourceGroupBytes * kRgb32WideGroups * w;
             __m128i pixels[kRgb32WideGroups];
             for (int i = 0; i < kRgb32WideGroups; ++i)
-                pixels[i] = GroupMeans<Tier, H>(lines, wideOffset + sourceGroupBytes * i);
+                pixels[i] = WriterMeans<Tier, Writer, H>(lines, wideOffset + sourceGroupBytes * i);
             Writer::StoreWide(out + outGroupBytes * kRgb32WideGroups * w, pixels);
         }
         for (int g = kRgb32WideGroups * wideGroups; g < groups; ++g)
-            Writer::StoreLanes(out + outGroupBytes * g, GroupMeans<Tier, H>(lines, sourceGroupBytes * g));
+            Writer::StoreLanes(out + outGroupBytes * g, WriterMeans<Tier, Writer, H>(lines, sourceGroupBytes * g));
     }
 }
 
@@ -227,7 +250,7 @@ struct Rgb24PixelsFromLanes : Rgb24Pixels {
 struct Rgb32PixelsFromLanes : Rgb32Pixels {
     static KERNEL_INLINE void StoreLanes(BYTE* out, __m128i pixels)
     {
-        UnalignedStores::Store(out, ClearFourthBytes(pixels));
+        UnalignedStores::Store(out, pixels);
     }
 
     static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
