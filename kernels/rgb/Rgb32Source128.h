@@ -1,8 +1,8 @@
 // The RGB32-source kernels of one 128-bit tier: groups of 4 destination pixels, each channel
-// summed in 16-bit lanes over the block's lines read and H pixels (X summed, then dropped)
-// and shifted as the scalar walk shifts (one-column blocks: the line itself or the truncated
-// mean of two); the columns after the last group by the scalar formula under the same field
-// decision. A destination `Writer` adds to the scalar one
+// summed in 16-bit lanes over the block's lines read and H pixels (X summed and dropped, or
+// weighed 0) and shifted as the scalar walk shifts (one-column blocks: the line itself or the
+// truncated mean of two); the lines read fixed per walk, all of the block or those of the
+// field; the columns after the last group by the scalar formula under the same field decision. A destination `Writer` adds to the scalar one
 //   static void StoreLanes(BYTE* out, __m128i pixels);
 //   static void StoreWide(BYTE* out, const __m128i (&pixels)[4]);
 // which store 4 pixels given as B, G, R and a fourth byte in each 32-bit lane, and 4 such
