@@ -5,8 +5,11 @@
 // field; the columns after the last group by the scalar formula under the same field decision. A destination `Writer` adds to the scalar one
 //   static void StoreLanes(BYTE* out, __m128i pixels);
 //   static void StoreWide(BYTE* out, const __m128i (&pixels)[4]);
-// which store 4 pixels given as B, G, R and a fourth byte in each 32-bit lane, and 4 such
-// groups of 4; the fourth bytes are 0 for the RGB32 writer and ignored by the others.
+//   static void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[4]);
+// which store 4 pixels given as B, G, R and a fourth byte in each 32-bit lane, 4 such groups
+// of 4, and 4 groups that more pixels of the row follow (their stores may run into the next
+// 4 bytes, which later stores rewrite); the fourth bytes are 0 for the RGB32 writer and
+// ignored by the others.
 #ifndef NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
 #define NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
 
@@ -164,7 +167,11 @@ KERNEL_INLINE void Rgb32Rows128(const BlockMap& map)
             __m128i pixels[kRgb32WideGroups];
             for (int i = 0; i < kRgb32WideGroups; ++i)
                 pixels[i] = WriterMeans<Tier, Writer, H>(lines, wideOffset + sourceGroupBytes * i);
-            Writer::StoreWide(out + outGroupBytes * kRgb32WideGroups * w, pixels);
+            BYTE* wideOut = out + outGroupBytes * kRgb32WideGroups * w;
+            if (w + 1 < wideGroups)
+                Writer::StoreWideFollowed(wideOut, pixels);
+            else
+                Writer::StoreWide(wideOut, pixels);
         }
         for (int g = kRgb32WideGroups * wideGroups; g < groups; ++g)
             Writer::StoreLanes(out + outGroupBytes * g, WriterMeans<Tier, Writer, H>(lines, sourceGroupBytes * g));
@@ -245,6 +252,13 @@ struct Rgb24PixelsFromLanes : Rgb24Pixels {
         UnalignedStores::Store(out + 16, JoinRgb24Lanes<8>(Tier(), p[1], p[2]));
         UnalignedStores::Store(out + 32, JoinRgb24Lanes<4>(Tier(), p[2], p[3]));
     }
+
+    // Four overlapping stores, each rewriting the 4 bytes past the 12 of the one before.
+    static KERNEL_INLINE void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
+    {
+        for (int i = 0; i < kRgb32WideGroups; ++i)
+            UnalignedStores::Store(out + 12 * i, PackRgb24Lanes(Tier(), pixels[i]));
+    }
 };
 
 struct Rgb32PixelsFromLanes : Rgb32Pixels {
@@ -257,6 +271,11 @@ struct Rgb32PixelsFromLanes : Rgb32Pixels {
     {
         for (int i = 0; i < kRgb32WideGroups; ++i)
             StoreLanes(out + 16 * i, pixels[i]);
+    }
+
+    static KERNEL_INLINE void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
+    {
+        StoreWide(out, pixels);
     }
 };
 
@@ -297,6 +316,11 @@ struct Rgb565PixelsFromLanes : Rgb565Pixels {
     {
         UnalignedStores::Store(out, _mm_packs_epi32(Words(pixels[0]), Words(pixels[1])));
         UnalignedStores::Store(out + 16, _mm_packs_epi32(Words(pixels[2]), Words(pixels[3])));
+    }
+
+    static KERNEL_INLINE void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
+    {
+        StoreWide(out, pixels);
     }
 };
 
