@@ -5,13 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/CQZ_Scale.h"
 #include "kernels/rgb/Rgb32Source.h"
-#include "support/Frames.h"
 #include "support/KernelHarness.h"
 #include "support/Rgb24Model.h"
 #include "support/Rgb24Sweeps.h"
@@ -126,45 +124,25 @@ TEST(Rgb32Source, TierKernelsWriteTheScalarKernelsBytes)
         }
 }
 
-// Every 24-bit colour as `h` neighbouring RGB32 pixels of differing X bytes, each colour
-// starting at every column of a group in turn, through a kernel of h x 1 blocks and the
-// scalar kernel of its cell; the first difference, described, or "".
-std::string CheckEveryColour(ScaleKernelFn kernel, ScaleKernelFn reference, int h)
+// A colour as H neighbouring RGB32 pixels of differing X bytes.
+template <int H>
+void Rgb32Colour(BYTE* pixels, int colour)
 {
-    const int width = 4096;
-    const int rows = 64;
-    const int colours = 1 << 24;
-    const CQZ_Scale engine;
-    SourceFrame src(4 * h * width, rows);
-    std::vector<BYTE> expected(static_cast<size_t>(2) * width * rows);
-    std::vector<BYTE> actual(expected.size());
-    for (int shift = 0; shift < 4; ++shift)
-        for (int first = 0; first < colours; first += width * rows) {
-            for (int i = 0; i < width * rows; ++i) {
-                const int colour = (first + i + shift) % colours;
-                for (int k = 0; k < h; ++k) {
-                    BYTE* pixel = src.MutableData() + 4 * (h * i + k);
-                    pixel[0] = static_cast<BYTE>(colour);
-                    pixel[1] = static_cast<BYTE>(colour >> 8);
-                    pixel[2] = static_cast<BYTE>(colour >> 16);
-                    pixel[3] = static_cast<BYTE>(colour * 7 + k * 101);
-                }
-            }
-            reference(engine, src.Data(), 0, expected.data(), width, rows, 0);
-            kernel(engine, src.Data(), 0, actual.data(), width, rows, 0);
-            const std::string difference = FirstDifference(expected, actual);
-            if (!difference.empty())
-                return "colours from " + std::to_string(first + shift) + ": " + difference;
-        }
-    return std::string();
+    for (int k = 0; k < H; ++k) {
+        BYTE* pixel = pixels + 4 * k;
+        pixel[0] = static_cast<BYTE>(colour);
+        pixel[1] = static_cast<BYTE>(colour >> 8);
+        pixel[2] = static_cast<BYTE>(colour >> 16);
+        pixel[3] = static_cast<BYTE>(colour * 7 + k * 101);
+    }
 }
 
 // The 5-6-5 packing of each tier over every colour: the SSE2 one at 1:1, the SSSE3 one on
 // the means of equal pixel pairs.
 TEST(Rgb32Source, Rgb565PackingOfEveryColour)
 {
-    EXPECT_EQ(CheckEveryColour(Rgb32ToRgb565_1x1_SSE2, Rgb32ToRgb565_1x1, 1), "");
-    EXPECT_EQ(CheckEveryColour(Rgb32ToRgb565_HalfH_SSSE3, Rgb32ToRgb565_HalfH, 2), "");
+    EXPECT_EQ(CheckEveryColourFilled(&Rgb32Colour<1>, 4, 4, Rgb32ToRgb565_1x1_SSE2, Rgb32ToRgb565_1x1, 2), "");
+    EXPECT_EQ(CheckEveryColourFilled(&Rgb32Colour<2>, 8, 4, Rgb32ToRgb565_HalfH_SSSE3, Rgb32ToRgb565_HalfH, 2), "");
 }
 
 // One pixel pair per line: blue is line / 2, green marks odd lines with 200. Returns
