@@ -4,10 +4,10 @@
 // truncated mean of two); the lines read fixed per walk, all of the block or those of the
 // field; the columns after the last group by the scalar formula under the same field decision. A destination `Writer` adds to the scalar one
 //   static void StoreLanes(BYTE* out, __m128i pixels);
-//   static void StoreWide(BYTE* out, const __m128i (&pixels)[4]);
-//   static void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[4]);
-// which store 4 pixels given as B, G, R and a fourth byte in each 32-bit lane, 4 such groups
-// of 4, and 4 groups that more pixels of the row follow (their stores may run into the next
+//   static void StoreWide(BYTE* out, const __m128i (&pixels)[2]);
+//   static void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[2]);
+// which store 4 pixels given as B, G, R and a fourth byte in each 32-bit lane, 2 such groups
+// of 4, and 2 groups that more pixels of the row follow (their stores may run into the next
 // 4 bytes, which later stores rewrite); the fourth bytes are 0 for the RGB32 writer and
 // ignored by the others.
 #ifndef NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
@@ -25,7 +25,9 @@ namespace {
 
 const int kRgb32GroupPixels = 4;
 // Groups stored together by StoreWide.
-const int kRgb32WideGroups = 4;
+const int kRgb32WideGroups = 2;
+// Destination pixels summed side by side.
+const int kRgb32SummedPixels = 2;
 const int kRgb32LoadBytes = 16;
 
 // Source pixels 2 j and 2 j + 1 from p, in 16-bit lanes.
@@ -37,14 +39,14 @@ KERNEL_INLINE __m128i PixelPair(const BYTE* p, int j)
     return j % 2 ? _mm_unpackhi_epi8(four, zero) : _mm_unpacklo_epi8(four, zero);
 }
 
-// Adds one line of a group, H >= 2: the H pixels of destination pixel k, two at a time, to
-// sums[k] (each sum split over the halves).
+// Adds one line of a group, H >= 2: the H pixels of destination pixel first + k, two at a
+// time, to sums[k] (each sum split over the halves).
 template <class Tier, int H>
-KERNEL_INLINE void AddLineSums(Sse2Tier, __m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
+KERNEL_INLINE void AddLineSums(Sse2Tier, __m128i (&sums)[kRgb32SummedPixels], const BYTE* p, int first)
 {
-    for (int k = 0; k < kRgb32GroupPixels; ++k)
+    for (int k = 0; k < kRgb32SummedPixels; ++k)
         for (int j = 0; j < H / 2; ++j)
-            sums[k] = _mm_add_epi16(sums[k], PixelPair<Tier>(p, H / 2 * k + j));
+            sums[k] = _mm_add_epi16(sums[k], PixelPair<Tier>(p, H / 2 * (first + k) + j));
 }
 
 // Whether AddLineSums leaves each destination pixel's sum split over the halves of sums[k].
@@ -68,18 +70,19 @@ KERNEL_INLINE __m128i NeighbourSums(__m128i four)
     return _mm_maddubs_epi16(_mm_shuffle_epi8(four, order), _mm_setr_epi8(1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0));
 }
 
-// As the SSE2 one with neighbours added first: for H = 2 pixels 0-1 go whole to sums[0],
-// 2-3 to sums[1]; from H = 4 on destination pixel k to the halves of sums[k].
+// As the SSE2 one with neighbours added first: for H = 2 the whole group, pixels 0-1 to
+// sums[0] and 2-3 to sums[1]; from H = 4 on destination pixel first + k to the halves of
+// sums[k].
 template <class Tier, int H>
-KERNEL_INLINE void AddLineSums(Ssse3Tier, __m128i (&sums)[kRgb32GroupPixels], const BYTE* p)
+KERNEL_INLINE void AddLineSums(Ssse3Tier, __m128i (&sums)[kRgb32SummedPixels], const BYTE* p, int first)
 {
     if (H == 2) {
         sums[0] = _mm_add_epi16(sums[0], NeighbourSums(Tier::LoadUnaligned(p)));
         sums[1] = _mm_add_epi16(sums[1], NeighbourSums(Tier::LoadUnaligned(p + kRgb32LoadBytes)));
     } else {
-        for (int k = 0; k < kRgb32GroupPixels; ++k)
+        for (int k = 0; k < kRgb32SummedPixels; ++k)
             for (int j = 0; j < H / 4; ++j) {
-                const __m128i four = Tier::LoadUnaligned(p + kRgb32LoadBytes * (H / 4 * k + j));
+                const __m128i four = Tier::LoadUnaligned(p + kRgb32LoadBytes * (H / 4 * (first + k) + j));
                 sums[k] = _mm_add_epi16(sums[k], NeighbourSums(four));
             }
     }
@@ -102,14 +105,11 @@ KERNEL_INLINE __m128i AddHalves(__m128i a, __m128i b)
     return _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
 }
 
-// The 4 pixels of a group: the sums shifted and packed to bytes.
-template <bool Split, int Shift>
-KERNEL_INLINE __m128i PackMeans(const __m128i (&sums)[kRgb32GroupPixels])
+// The 4 pixels of a group from their sums, 2 in each of low and high: shifted and packed.
+template <int Shift>
+KERNEL_INLINE __m128i PackMeans(__m128i low, __m128i high)
 {
-    if (!Split)
-        return _mm_packus_epi16(_mm_srli_epi16(sums[0], Shift), _mm_srli_epi16(sums[1], Shift));
-    return _mm_packus_epi16(_mm_srli_epi16(AddHalves(sums[0], sums[1]), Shift),
-                            _mm_srli_epi16(AddHalves(sums[2], sums[3]), Shift));
+    return _mm_packus_epi16(_mm_srli_epi16(low, Shift), _mm_srli_epi16(high, Shift));
 }
 
 // (a + b) >> 1 in each byte: the rounded mean less the bit the rounding added.
@@ -129,12 +129,20 @@ KERNEL_INLINE __m128i GroupMeans(const BYTE* const (&lines)[Lines], int offset)
             return first;
         else
             return TruncatedMeans(first, Tier::LoadUnaligned(lines[1] + offset));
-    } else {
-        const __m128i zero = _mm_setzero_si128();
-        __m128i sums[kRgb32GroupPixels] = {zero, zero, zero, zero};
+    } else if constexpr (!SplitsSums(Tier(), H)) {
+        __m128i sums[kRgb32SummedPixels] = {_mm_setzero_si128(), _mm_setzero_si128()};
         for (int l = 0; l < Lines; ++l)
-            AddLineSums<Tier, H>(Tier(), sums, lines[l] + offset);
-        return PackMeans<SplitsSums(Tier(), H), Log2(H * Lines)>(sums);
+            AddLineSums<Tier, H>(Tier(), sums, lines[l] + offset, 0);
+        return PackMeans<Log2(H * Lines)>(sums[0], sums[1]);
+    } else {
+        // Destination pixels 0 and 1 summed in low, 2 and 3 in high.
+        __m128i low[kRgb32SummedPixels] = {_mm_setzero_si128(), _mm_setzero_si128()};
+        __m128i high[kRgb32SummedPixels] = {_mm_setzero_si128(), _mm_setzero_si128()};
+        for (int l = 0; l < Lines; ++l) {
+            AddLineSums<Tier, H>(Tier(), low, lines[l] + offset, 0);
+            AddLineSums<Tier, H>(Tier(), high, lines[l] + offset, kRgb32SummedPixels);
+        }
+        return PackMeans<Log2(H * Lines)>(AddHalves(low[0], low[1]), AddHalves(high[0], high[1]));
     }
 }
 
@@ -209,28 +217,12 @@ KERNEL_INLINE __m128i PackRgb24Lanes(Sse2Tier, __m128i pixels)
     return _mm_or_si128(_mm_move_epi64(pairs), _mm_slli_si128(_mm_srli_si128(pairs, 8), 6));
 }
 
-// The last Bytes of a's 12 B, G, R bytes, then the first 16 - Bytes of b's.
-template <int Bytes>
-KERNEL_INLINE __m128i JoinRgb24Lanes(Sse2Tier, __m128i a, __m128i b)
-{
-    const __m128i tail = _mm_srli_si128(PackRgb24Lanes(Sse2Tier(), a), 12 - Bytes);
-    return _mm_or_si128(tail, _mm_slli_si128(PackRgb24Lanes(Sse2Tier(), b), Bytes));
-}
-
 #ifdef __SSSE3__
 // The same by one pshufb.
 KERNEL_INLINE __m128i PackRgb24Lanes(Ssse3Tier, __m128i pixels)
 {
     const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     return _mm_shuffle_epi8(pixels, order);
-}
-
-// a's B, G, R bytes packed into bytes 4-15 by pshufb, joined to b's by palignr.
-template <int Bytes>
-KERNEL_INLINE __m128i JoinRgb24Lanes(Ssse3Tier, __m128i a, __m128i b)
-{
-    const __m128i order = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14);
-    return _mm_alignr_epi8(PackRgb24Lanes(Ssse3Tier(), b), _mm_shuffle_epi8(a, order), 16 - Bytes);
 }
 #endif
 
@@ -244,16 +236,14 @@ struct Rgb24PixelsFromLanes : Rgb24Pixels {
         std::memcpy(out + 8, &last, 4);
     }
 
-    // The 48 bytes in three stores.
+    // The first group's 12 bytes by a 16-byte store whose last 4 the second group rewrites.
     static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
     {
-        const __m128i (&p)[kRgb32WideGroups] = pixels;
-        UnalignedStores::Store(out, JoinRgb24Lanes<12>(Tier(), p[0], p[1]));
-        UnalignedStores::Store(out + 16, JoinRgb24Lanes<8>(Tier(), p[1], p[2]));
-        UnalignedStores::Store(out + 32, JoinRgb24Lanes<4>(Tier(), p[2], p[3]));
+        UnalignedStores::Store(out, PackRgb24Lanes(Tier(), pixels[0]));
+        StoreLanes(out + 12, pixels[1]);
     }
 
-    // Four overlapping stores, each rewriting the 4 bytes past the 12 of the one before.
+    // Overlapping 16-byte stores, each rewriting the 4 bytes past the 12 of the one before.
     static KERNEL_INLINE void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
     {
         for (int i = 0; i < kRgb32WideGroups; ++i)
@@ -315,7 +305,6 @@ struct Rgb565PixelsFromLanes : Rgb565Pixels {
     static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
     {
         UnalignedStores::Store(out, _mm_packs_epi32(Words(pixels[0]), Words(pixels[1])));
-        UnalignedStores::Store(out + 16, _mm_packs_epi32(Words(pixels[2]), Words(pixels[3])));
     }
 
     static KERNEL_INLINE void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])

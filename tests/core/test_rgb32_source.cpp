@@ -26,7 +26,8 @@ namespace {
     KERNEL_CASE(family##_Eighth, 8, 8, SUM_AND_SHIFT, 8, 0, nullptr),        \
     KERNEL_CASE(family##_EighthHQuarterV, 8, 4, SUM_AND_SHIFT, 4, 0, nullptr)
 
-// The same in a 128-bit tier: groups of 16 pixels, then of 4, the columns after them inline.
+// The same in a 128-bit tier: pairs of groups of 4 pixels, then a group, the columns after
+// them inline; swept to widths past two steps of 16.
 #define SIMD_AVERAGE_CASES(family, suffix)                                            \
     KERNEL_CASE(family##_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 16, nullptr),          \
     KERNEL_CASE(family##_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 16, nullptr),       \
