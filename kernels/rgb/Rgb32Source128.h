@@ -2,7 +2,8 @@
 // summed in 16-bit lanes over the block's lines read and H pixels (X summed and dropped, or
 // weighed 0) and shifted as the scalar walk shifts (one-column blocks: the line itself or the
 // truncated mean of two); the lines read fixed per walk, all of the block or those of the
-// field; the columns after the last group by the scalar formula under the same field decision. A destination `Writer` adds to the scalar one
+// field; the columns after the last group by the scalar formula under the same field
+// decision. A destination `Writer` adds to the scalar one
 //   static void StoreLanes(BYTE* out, __m128i pixels);
 //   static void StoreWide(BYTE* out, const __m128i (&pixels)[2]);
 //   static void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[2]);
@@ -67,7 +68,8 @@ constexpr bool MeansClearFourthBytes(Sse2Tier, int)
 KERNEL_INLINE __m128i NeighbourSums(__m128i four)
 {
     const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    return _mm_maddubs_epi16(_mm_shuffle_epi8(four, order), _mm_setr_epi8(1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0));
+    const __m128i weights = _mm_setr_epi8(1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0);
+    return _mm_maddubs_epi16(_mm_shuffle_epi8(four, order), weights);
 }
 
 // As the SSE2 one with neighbours added first: for H = 2 the whole group, pixels 0-1 to
