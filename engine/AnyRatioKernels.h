@@ -21,6 +21,11 @@ ANY_RATIO_KERNEL(Rgb24ToRgb24_Any_SSE2);
 ANY_RATIO_KERNEL(Rgb24ToRgb32_Any_SSE2);
 ANY_RATIO_KERNEL(Rgb24ToRgb565_Any_SSE2);
 
+// Index tables, columns blended first with SSSE3 gathers; the same bytes again.
+ANY_RATIO_KERNEL(Rgb24ToRgb24_Any_SSSE3);
+ANY_RATIO_KERNEL(Rgb24ToRgb32_Any_SSSE3);
+ANY_RATIO_KERNEL(Rgb24ToRgb565_Any_SSSE3);
+
 #undef ANY_RATIO_KERNEL
 
 #endif

@@ -26,11 +26,17 @@ const KernelEntry kSse2[] = {
     RGB24_ANY_CELLS(PF_RGB24, _SSE2),
 };
 
+// Columns blended first, with SSSE3 gathers: the same bytes again.
+const KernelEntry kSsse3[] = {
+    RGB24_ANY_CELLS(PF_RGB555, _SSSE3),
+    RGB24_ANY_CELLS(PF_RGB24, _SSSE3),
+};
+
 #undef RGB24_ANY_CELLS
 
 } // namespace
 
 extern const KernelFamily g_anyRatioKernels = {
     "AnyRatio",
-    {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), KERNEL_TIER(kSse2), NO_KERNEL_TIER, NO_KERNEL_TIER},
+    {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), KERNEL_TIER(kSse2), NO_KERNEL_TIER, KERNEL_TIER(kSsse3)},
 };

@@ -80,5 +80,9 @@ void ImgMedian3x1_SSE2(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, 
 void ImgMedian5x1_SSE2(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth, int roiHeight);
 void ImgMedian3x3_SSE2(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth, int roiHeight);
 void ImgMedian5x5_SSE2(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth, int roiHeight);
+// The 16-lane 3x3 kernel with every block stored through the cache, for the SSE3 variant:
+// the filtered plane stays cached for the step that reads it next.
+void ImgMedian3x3Cached_SSE2(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth,
+                             int roiHeight);
 
 #endif

@@ -127,11 +127,15 @@ static inline Reg Block5x5(const BYTE* c, ptrdiff_t s)
     return Med3(a, b, c5);
 }
 
+// Where the full blocks of a row go: streamed past the cache (then fenced), or through it
+// like the first and last blocks.
+enum BlockStores { STREAMED_BLOCKS, CACHED_BLOCKS };
+
 // Whole registers along every row: the first block at the row start, then blocks from the
-// destination's next register boundary on, streamed past the cache, and a last block that
-// ends at the row's end. Overlapping blocks rewrite outputs with the same values. Rows
-// narrower than one register are left to the caller.
-template <Reg (*Block)(const BYTE*, ptrdiff_t)>
+// destination's next register boundary on, and a last block that ends at the row's end.
+// Overlapping blocks rewrite outputs with the same values. Rows narrower than one register
+// are left to the caller.
+template <Reg (*Block)(const BYTE*, ptrdiff_t), BlockStores stores = STREAMED_BLOCKS>
 static inline void RunBlocks(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth, int roiHeight)
 {
     const ptrdiff_t s = srcStep;
@@ -140,10 +144,15 @@ static inline void RunBlocks(const BYTE* centre, int srcStep, BYTE* dst, int dst
         BYTE* d = dst + static_cast<ptrdiff_t>(dstStep) * y;
         Lanes::Store(d, Block(c, s));
         int x = Lanes::kCount - static_cast<int>(reinterpret_cast<uintptr_t>(d) % Lanes::kCount);
-        for (; x + Lanes::kCount <= roiWidth; x += Lanes::kCount)
-            Lanes::Stream(d + x, Block(c + x, s));
+        for (; x + Lanes::kCount <= roiWidth; x += Lanes::kCount) {
+            if (stores == STREAMED_BLOCKS)
+                Lanes::Stream(d + x, Block(c + x, s));
+            else
+                Lanes::Store(d + x, Block(c + x, s));
+        }
         if (x < roiWidth)
             Lanes::Store(d + roiWidth - Lanes::kCount, Block(c + roiWidth - Lanes::kCount, s));
     }
-    Lanes::Fence();
+    if (stores == STREAMED_BLOCKS)
+        Lanes::Fence();
 }

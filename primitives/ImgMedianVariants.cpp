@@ -113,11 +113,19 @@ ImgStatus MedianSquare_SSE2(const BYTE* centre, int srcStep, BYTE* dst, int dstS
     return IMG_OK;
 }
 
+ImgStatus MedianSquare_SSE3(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth, int roiHeight,
+                            int code)
+{
+    (code == MASK_3X3 ? ImgMedian3x3Cached_SSE2 : ImgMedian5x5_SSE2)(centre, srcStep, dst, dstStep, roiWidth,
+                                                                     roiHeight);
+    return IMG_OK;
+}
+
 const ImgMedianRoutines kSseRoutines = {MedianCopy_SSE, MedianColumn_SSE, MedianRow_SSE, MedianSquare_SSE,
                                         ImgMedianGeneral8u_Generic};
 const ImgMedianRoutines kSse2Routines = {MedianCopy_SSE2, MedianColumn_SSE2, MedianRow_SSE2, MedianSquare_SSE2,
                                          ImgMedianGeneral8u_SSE2};
-const ImgMedianRoutines kSse3Routines = {MedianCopy_SSE3, MedianColumn_SSE3, MedianRow_SSE2, MedianSquare_SSE2,
+const ImgMedianRoutines kSse3Routines = {MedianCopy_SSE3, MedianColumn_SSE3, MedianRow_SSE2, MedianSquare_SSE3,
                                          ImgMedianGeneral8u_SSE3};
 
 } // namespace

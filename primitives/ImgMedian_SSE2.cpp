@@ -73,6 +73,15 @@ void ImgMedian3x3_SSE2(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, 
         RunBlocks<Block3x3>(centre, srcStep, dst, dstStep, roiWidth, roiHeight);
 }
 
+void ImgMedian3x3Cached_SSE2(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth,
+                             int roiHeight)
+{
+    if (Narrow(roiWidth))
+        ImgMedianSquare_Generic(centre, srcStep, dst, dstStep, roiWidth, roiHeight, MASK_3X3);
+    else
+        RunBlocks<Block3x3, CACHED_BLOCKS>(centre, srcStep, dst, dstStep, roiWidth, roiHeight);
+}
+
 void ImgMedian5x5_SSE2(const BYTE* centre, int srcStep, BYTE* dst, int dstStep, int roiWidth, int roiHeight)
 {
     if (Narrow(roiWidth))

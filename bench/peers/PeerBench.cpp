@@ -24,6 +24,7 @@ namespace {
 const char kOpenCvLimit[] = "SSE4.1,SSE4.2,POPCNT,FP16,AVX,AVX2,FMA3,AVX512F,AVX512-SKX";
 const double kRoundSeconds = 0.012;
 const double kNoise = 1.15;
+const int kCalibrationCalls = 3;
 
 struct Options {
     int rounds = 9;
@@ -146,8 +147,7 @@ public:
                 if (c.inFullWorker && !m_worker)
                     continue;
                 Slot slot = {o, i, 1};
-                Measure(slot);
-                const double once = std::max(1e-6, Measure(slot));
+                const double once = std::max(1e-6, WarmCallSeconds(slot));
                 slot.reps = std::max(1, std::min(2000, static_cast<int>(kRoundSeconds / once)));
                 slots.push_back(slot);
             }
@@ -163,6 +163,18 @@ public:
             for (const Slot& slot : slots)
                 m_ops[slot.op].cases[slot.index].seconds.push_back(Measure(slot) / slot.reps);
         }
+    }
+
+    // A frame's first calls after other cases run slower until its buffers are back in the
+    // cache (three or four calls at 1080p): the fastest of the calls after the first, so that
+    // the case first calibrated on an operation's frames gets as many calls a round as the rest.
+    double WarmCallSeconds(const Slot& slot)
+    {
+        Measure(slot);
+        double fastest = Measure(slot);
+        for (int call = 0; call < kCalibrationCalls; ++call)
+            fastest = std::min(fastest, Measure(slot));
+        return fastest;
     }
 
     double Measure(const Slot& slot)

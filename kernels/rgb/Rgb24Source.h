@@ -123,6 +123,22 @@ KERNEL_INLINE void StoreBgr(BYTE* out, uint32_t bgr)
     }
 }
 
+// Writes count destination pixels from out, each a copy of the source pixel of in whose
+// column is the next entry of columns.
+template <class Writer>
+KERNEL_INLINE void Rgb24NearestPixels(const BYTE* in, BYTE* out, const int* columns, int count, int lastColumn)
+{
+    for (int x = 0; x < count; ++x) {
+        const int c = columns[x];
+        const BYTE* pixel = in + RGB24_PIXEL_BYTES * c;
+        BYTE* to = out + Writer::kBytesPerPixel * x;
+        if constexpr (Writer::kBytesPerPixel == RGB24_PIXEL_BYTES)
+            Writer::Store(to, pixel[0], pixel[1], pixel[2]);
+        else
+            StoreBgr<Writer>(to, LoadBgr(pixel, c < lastColumn));
+    }
+}
+
 // Nearest neighbour over the engine's index tables; a row that maps to the same source row as
 // the one above is a copy of it.
 template <class Writer>
@@ -147,16 +163,7 @@ void Rgb24NearestNeighbour(const CQZ_Scale& engine, const BYTE* src, int srcPitc
             std::memcpy(out, out - outPitch, rowBytes);
             continue;
         }
-        const BYTE* in = SourceRow(walk, rowIndex[y]);
-        for (int x = 0; x < dstWidth; ++x) {
-            const int c = colIndex[x];
-            const BYTE* pixel = in + RGB24_PIXEL_BYTES * c;
-            BYTE* to = out + Writer::kBytesPerPixel * x;
-            if constexpr (Writer::kBytesPerPixel == RGB24_PIXEL_BYTES)
-                Writer::Store(to, pixel[0], pixel[1], pixel[2]);
-            else
-                StoreBgr<Writer>(to, LoadBgr(pixel, c < lastColumn));
-        }
+        Rgb24NearestPixels<Writer>(SourceRow(walk, rowIndex[y]), out, colIndex, dstWidth, lastColumn);
     }
 }
 

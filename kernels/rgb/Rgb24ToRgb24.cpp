@@ -1,7 +1,6 @@
 #include "kernels/rgb/Rgb24ToRgb24.h"
 
-#include <cstring>
-
+#include "kernels/RowCopy.h"
 #include "kernels/rgb/Rgb24Source.h"
 
 namespace {
@@ -13,8 +12,7 @@ void CopyRows(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, i
     if (IsEmptyFrame(width, height))
         return;
     const BlockMap map = MapRgb24Blocks<Rgb24Pixels, 1, V>(src, srcPitch, dst, width, height, dstPitch, NO_FIELD_RULE);
-    for (int y = 0; y < map.rows; ++y)
-        std::memcpy(map.OutRow(y), SourceRow(map.walk, V * y), static_cast<size_t>(RGB24_PIXEL_BYTES) * width);
+    CopyBlockRows<V>(map, static_cast<size_t>(RGB24_PIXEL_BYTES) * width);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // RGB24-to-RGB32 cells. The RGB555 source rows hold the scalar kernels; MMX and the 128-bit
 // tiers fill only the RGB24 row of FILTER_AVERAGE. SSSE3 also takes the 1:1 cell from MMX
-// with a kernel that writes the same bytes.
+// and the FILTER_DROP SCALE_HALF and SCALE_ANY cells of the RGB24 row from the scalar kernels,
+// with kernels that write the same bytes.
 #include "kernels/rgb/Rgb24ToRgb32.h"
 
 namespace {
@@ -31,6 +32,8 @@ const KernelEntry kSse3[] = {
 };
 
 const KernelEntry kSsse3[] = {
+    KERNEL_CELL(FILTER_DROP, PF_RGB24, PF_RGB32, SCALE_HALF, Rgb24ToRgb32_Half_Drop_SSSE3),
+    KERNEL_CELL(FILTER_DROP, PF_RGB24, PF_RGB32, SCALE_ANY, Rgb24ToRgb32_Any_Drop_SSSE3),
     KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB32, SCALE_1X1, Rgb24ToRgb32_1x1_SSSE3),
     MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_RGB24, PF_RGB32, Rgb24ToRgb32, _SSSE3)
 };

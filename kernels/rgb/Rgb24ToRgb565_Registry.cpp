@@ -1,6 +1,7 @@
 // RGB24-to-RGB565 cells. The RGB555 source rows hold the scalar kernels; MMX and the 128-bit
 // tiers fill only the RGB24 row of FILTER_AVERAGE, SCALE_HALF_V staying scalar. SSSE3 also
-// takes the 1:1 cell from MMX with a kernel that writes the same bytes.
+// takes the 1:1 cell from MMX, and the FILTER_DROP SCALE_HALF and SCALE_ANY cells of the RGB24
+// row from the scalar kernels, with kernels that write the same bytes.
 #include "kernels/rgb/Rgb24ToRgb565.h"
 
 namespace {
@@ -30,6 +31,8 @@ const KernelEntry kSse3[] = {
 };
 
 const KernelEntry kSsse3[] = {
+    KERNEL_CELL(FILTER_DROP, PF_RGB24, PF_RGB565, SCALE_HALF, Rgb24ToRgb565_Half_Drop_SSSE3),
+    KERNEL_CELL(FILTER_DROP, PF_RGB24, PF_RGB565, SCALE_ANY, Rgb24ToRgb565_Any_Drop_SSSE3),
     KERNEL_CELL(FILTER_AVERAGE, PF_RGB24, PF_RGB565, SCALE_1X1, Rgb24ToRgb565_1x1_SSSE3),
     MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_RGB24, PF_RGB565, Rgb24ToRgb565, _SSSE3)
 };

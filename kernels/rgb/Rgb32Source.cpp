@@ -1,5 +1,6 @@
 #include "kernels/rgb/Rgb32Source.h"
 
+#include "kernels/RowCopy.h"
 #include "kernels/rgb/Rgb32Source_Scheme.h"
 
 namespace {
@@ -27,7 +28,8 @@ RGB32_SOURCE_CONVERSIONS(RGB32_SOURCE_AVERAGE_KERNEL_, Rgb32ToRgb565, Rgb565Pixe
 SCALE_KERNEL(Rgb32ToRgb32_1x1)
 {
     if (!IsEmptyFrame(width, height))
-        CopyRows<1>(MapRgb32Blocks<Rgb32Pixels, 1, 1>(src, srcPitch, dst, width, height, dstPitch, NO_FIELD_RULE));
+        CopyBlockRows<1>(MapRgb32Blocks<Rgb32Pixels, 1, 1>(src, srcPitch, dst, width, height, dstPitch, NO_FIELD_RULE),
+                         static_cast<size_t>(kRgb32SourceBytes) * width);
 }
 
 SCALE_KERNEL(Rgb32ToRgb32_HalfV)

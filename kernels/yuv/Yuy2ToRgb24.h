@@ -1,5 +1,5 @@
-// Kernels of the YUY2-to-RGB24 family: the scalar box averages of every mode, and the
-// 1x1 kernel of each SIMD tier.
+// Kernels of the YUY2-to-RGB24 family: the scalar box averages of every mode, the 1x1
+// kernel of each SIMD tier, and SSSE3 box averages.
 #ifndef NEMBRILL_KERNELS_YUV_YUY2TORGB24_H
 #define NEMBRILL_KERNELS_YUV_YUY2TORGB24_H
 
@@ -13,5 +13,7 @@ SCALE_KERNEL(Yuy2ToRgb24_1x1_MMX);
 SCALE_KERNEL(Yuy2ToRgb24_1x1_SSE2);
 SCALE_KERNEL(Yuy2ToRgb24_1x1_SSE3);
 SCALE_KERNEL(Yuy2ToRgb24_1x1_SSSE3);
+// SSSE3 box averages of the reducing modes, writing the scalar kernels' bytes.
+DECLARE_MODE_KERNELS(KERNEL_MODES_1_TO_7, Yuy2ToRgb24, _SSSE3)
 
 #endif

@@ -1,5 +1,6 @@
-// Which cells each tier of the YUY2-to-RGB24 family fills: no FILTER_DROP row, and only
-// the 1x1 cell in the SIMD tiers. The SSSE3 kernel writes the SSE3 kernel's bytes, faster.
+// Which cells each tier of the YUY2-to-RGB24 family fills: no FILTER_DROP row, the 1x1
+// cell in the MMX, SSE2 and SSE3 tiers and every mode up to 7 in SSSE3, whose 1x1 kernel
+// writes the SSE3 kernel's bytes and whose box averages the scalar kernels' bytes, faster.
 #include "kernels/yuv/Yuy2ToRgb24.h"
 
 namespace {
@@ -22,6 +23,7 @@ const KernelEntry kSse3[] = {
 
 const KernelEntry kSsse3[] = {
     KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_RGB24, SCALE_1X1, Yuy2ToRgb24_1x1_SSSE3),
+    MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_AVERAGE, PF_YUY2, PF_RGB24, Yuy2ToRgb24, _SSSE3)
 };
 
 } // namespace

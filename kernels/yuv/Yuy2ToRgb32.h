@@ -17,8 +17,7 @@ DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Yuy2ToRgb32, _SSE2)
 DECLARE_MODE_KERNELS(KERNEL_MODES_0_TO_7, Yuy2ToRgb32, _SSE3)
 DECLARE_MODE_KERNELS(KERNEL_MODES_1_TO_4_6_7, Yuy2ToRgb32, _SSSE3)
 SCALE_KERNEL(Yuy2ToRgb32_1x1_SSSE3);
-// SSSE3 point sampling at half width, writing the scalar kernels' bytes.
-SCALE_KERNEL(Yuy2ToRgb32_Half_Drop_SSSE3);
-SCALE_KERNEL(Yuy2ToRgb32_HalfH_Drop_SSSE3);
+// SSSE3 point sampling, writing the scalar kernels' bytes.
+DECLARE_MODE_KERNELS(KERNEL_MODES_1_TO_7, Yuy2ToRgb32, _Drop_SSSE3)
 
 #endif

@@ -22,12 +22,11 @@ const KernelEntry kSse3[] = {
     MODE_CELLS(KERNEL_MODES_0_TO_7, FILTER_AVERAGE, PF_YUY2, PF_RGB32, Yuy2ToRgb32, _SSE3)
 };
 
-// No HalfV kernel: the SSE3 one stays in its cell. The 1x1 kernel writes the SSE3 kernel's
-// bytes, faster, and so do the half-width point-sampling kernels the scalar kernels'.
+// No HalfV box kernel: the SSE3 one stays in its cell. The 1x1 kernel writes the SSE3 kernel's
+// bytes, faster, and so do the point-sampling kernels the scalar kernels'.
 const KernelEntry kSsse3[] = {
     KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_RGB32, SCALE_1X1, Yuy2ToRgb32_1x1_SSSE3),
-    KERNEL_CELL(FILTER_DROP, PF_YUY2, PF_RGB32, SCALE_HALF, Yuy2ToRgb32_Half_Drop_SSSE3),
-    KERNEL_CELL(FILTER_DROP, PF_YUY2, PF_RGB32, SCALE_HALF_H, Yuy2ToRgb32_HalfH_Drop_SSSE3),
+    MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_DROP, PF_YUY2, PF_RGB32, Yuy2ToRgb32, _Drop_SSSE3)
     MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_YUY2, PF_RGB32, Yuy2ToRgb32, _SSSE3)
 };
 

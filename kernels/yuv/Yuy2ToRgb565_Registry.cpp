@@ -22,8 +22,10 @@ const KernelEntry kSse3[] = {
     MODE_CELLS(KERNEL_MODES_0_TO_7, FILTER_AVERAGE, PF_YUY2, PF_RGB565, Yuy2ToRgb565, _SSE3)
 };
 
-// No 1x1 or HalfV kernel: the SSE3 ones stay in their cells.
+// No 1x1 or HalfV box kernel: the SSE3 ones stay in their cells. The point-sampling kernels
+// write the scalar kernels' bytes, faster.
 const KernelEntry kSsse3[] = {
+    MODE_CELLS(KERNEL_MODES_1_TO_7, FILTER_DROP, PF_YUY2, PF_RGB565, Yuy2ToRgb565, _Drop_SSSE3)
     MODE_CELLS(KERNEL_MODES_1_TO_4_6_7, FILTER_AVERAGE, PF_YUY2, PF_RGB565, Yuy2ToRgb565, _SSSE3)
 };
 

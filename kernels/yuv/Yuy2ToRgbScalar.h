@@ -43,19 +43,25 @@ void Yuy2PointSampling(const BYTE* src, int srcPitch, BYTE* dst, int width, int 
     });
 }
 
+// Box average of each block of the map, of the rows it reads.
+template <class Pixel, int Hf, int Vf>
+KERNEL_INLINE void Yuy2BoxAveragePairs(const BlockMap& map)
+{
+    const int count = map.blockRows.count;
+    const int shift = Log2(Hf * count);
+    WalkYuy2Pairs<Hf, Vf>(map, [count, shift](const BYTE* const* rows, ptrdiff_t offset, BYTE* out) {
+        StoreTablePair<Pixel>(out, BoxAverage<Hf>(rows, count, shift, offset));
+    });
+}
+
 // Box average of each block, of one field's rows at the field heights 480 and 576 divided
 // by fieldDivisor.
 template <class Pixel, int Hf, int Vf>
 void Yuy2BoxAveraging(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch,
                       int fieldDivisor)
 {
-    const BlockMap map = MapYuy2Blocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch, Pixel::kBytesPerPixel,
-                                               fieldDivisor);
-    const int count = map.blockRows.count;
-    const int shift = Log2(Hf * count);
-    WalkYuy2Pairs<Hf, Vf>(map, [count, shift](const BYTE* const* rows, ptrdiff_t offset, BYTE* out) {
-        StoreTablePair<Pixel>(out, BoxAverage<Hf>(rows, count, shift, offset));
-    });
+    Yuy2BoxAveragePairs<Pixel, Hf, Vf>(MapYuy2Blocks<Hf, Vf>(src, srcPitch, dst, width, height, dstPitch,
+                                                             Pixel::kBytesPerPixel, fieldDivisor));
 }
 
 // The field rule of the scalar box averages: the vertical factor, but 4 (field heights 120

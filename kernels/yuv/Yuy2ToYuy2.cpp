@@ -4,23 +4,18 @@
 #include <cstring>
 
 #include "engine/CQZ_Scale.h"
+#include "kernels/RowCopy.h"
 #include "kernels/yuv/Yuy2ToYuy2_Blocks.h"
 
 namespace {
 
-// The whole pixel pairs of a row; an odd last column is left alone.
-void CopyPairs(const BYTE* in, BYTE* out, int width)
-{
-    if (width >= 2)
-        std::memcpy(out, in, static_cast<size_t>(width / 2) * 4);
-}
-
+// The whole pixel pairs of each row; an odd last column is left alone.
 template <int vf>
 void CopyRows(const BYTE* src, int srcPitch, BYTE* dst, int width, int height, int dstPitch)
 {
-    const BlockMap map = MapYuy2ToYuy2<1, vf>(src, srcPitch, dst, width, height, dstPitch);
-    for (int y = 0; y < map.rows; ++y)
-        CopyPairs(SourceRow(map.walk, vf * y), map.OutRow(y), width);
+    if (width >= 2)
+        CopyBlockRows<vf>(MapYuy2ToYuy2<1, vf>(src, srcPitch, dst, width, height, dstPitch),
+                          static_cast<size_t>(width / 2) * 4);
 }
 
 // Bytes 0, 1, 2 hf and 3 of the first row read of every block.

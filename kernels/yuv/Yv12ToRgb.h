@@ -1,5 +1,5 @@
 // Kernels of the YV12-to-RGB families: the table conversion into RGB24, RGB32 and RGB565,
-// and the Q13 SIMD kernels of RGB24.
+// the Q13 SIMD kernels of RGB24 and the SSSE3 table kernels of RGB32 and RGB565.
 #ifndef NEMBRILL_KERNELS_YUV_YV12TORGB_H
 #define NEMBRILL_KERNELS_YUV_YV12TORGB_H
 
@@ -15,6 +15,8 @@ SCALE_KERNEL(Yv12ToRgb24_1x1_MMX);
 SCALE_KERNEL(Yv12ToRgb24_1x1_SSE2);
 SCALE_KERNEL(Yv12ToRgb24_1x1_SSE3);
 SCALE_KERNEL(Yv12ToRgb24_1x1_SSSE3);
+SCALE_KERNEL(Yv12ToRgb32_1x1_SSSE3);
+SCALE_KERNEL(Yv12ToRgb565_1x1_SSSE3);
 
 namespace {
 

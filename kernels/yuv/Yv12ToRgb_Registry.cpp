@@ -1,5 +1,6 @@
 // Which cells each tier of the YV12-to-RGB families fills: RGB24, RGB32 and RGB565 at 1x1,
-// with SIMD kernels for RGB24 only. The SSSE3 kernel writes the SSE3 kernel's bytes, faster.
+// with SIMD kernels for RGB24. The SSSE3 RGB24 kernel writes the SSE3 kernel's bytes, the
+// SSSE3 RGB32 and RGB565 kernels the scalar kernels' bytes, faster.
 #include "kernels/yuv/Yv12ToRgb.h"
 
 namespace {
@@ -15,7 +16,11 @@ const KernelEntry kScalar[] = {
 const KernelEntry kMmx[] = {YV12_RGB(PF_RGB24, Yv12ToRgb24_1x1_MMX)};
 const KernelEntry kSse2[] = {YV12_RGB(PF_RGB24, Yv12ToRgb24_1x1_SSE2)};
 const KernelEntry kSse3[] = {YV12_RGB(PF_RGB24, Yv12ToRgb24_1x1_SSE3)};
-const KernelEntry kSsse3[] = {YV12_RGB(PF_RGB24, Yv12ToRgb24_1x1_SSSE3)};
+const KernelEntry kSsse3[] = {
+    YV12_RGB(PF_RGB24, Yv12ToRgb24_1x1_SSSE3),
+    YV12_RGB(PF_RGB32, Yv12ToRgb32_1x1_SSSE3),
+    YV12_RGB(PF_RGB565, Yv12ToRgb565_1x1_SSSE3),
+};
 
 } // namespace
 

@@ -1,5 +1,5 @@
 // Kernels of the YV12-to-YUY2 family: the interleave and the seven box-average reductions,
-// the SIMD interleave of each processor tier and the SSE2 reductions.
+// the SIMD interleave of each processor tier and the SSE2 and SSSE3 reductions.
 #ifndef NEMBRILL_KERNELS_YUV_YV12TOYUY2_H
 #define NEMBRILL_KERNELS_YUV_YV12TOYUY2_H
 
@@ -12,6 +12,7 @@ SCALE_KERNEL(Yv12ToYuy2_1x1_MMX);
 SCALE_KERNEL(Yv12ToYuy2_1x1_SSE2);
 SCALE_KERNEL(Yv12ToYuy2_1x1_SSE3);
 DECLARE_MODE_KERNELS(KERNEL_MODES_1_TO_7, Yv12ToYuy2, _SSE2)
+DECLARE_MODE_KERNELS(KERNEL_MODES_1_TO_4_6_7, Yv12ToYuy2, _SSSE3)
 
 enum { YUY2_BYTES = 2 };
 

@@ -67,6 +67,19 @@ KERNEL_INLINE void WalkYv12Rows(const Yv12Walk& walk, ConvertRow convertRow)
     }
 }
 
+// Calls convertPair(luma, u, v, out) once for converted rows 2k and 2k+1, which share their
+// chroma rows: luma and out are those of row 2k, row 2k+1 is walk.lumaStep and walk.dstStep on.
+template <class ConvertPair>
+KERNEL_INLINE void WalkYv12RowPairs(const Yv12Walk& walk, ConvertPair convertPair)
+{
+    bool firstOfPair = true;
+    WalkYv12Rows(walk, [&](const BYTE* luma, const BYTE* u, const BYTE* v, BYTE* out) {
+        if (firstOfPair)
+            convertPair(luma, u, v, out);
+        firstOfPair = !firstOfPair;
+    });
+}
+
 // The walk of a SIMD kernel at 1x1: convertGroup(luma, u, v, out) on every whole group of
 // Group pixels of a row, then finishPairs(luma, u, v, out, first pair, pairs) on the pixel
 // pairs after the groups (an odd last column is not written).
@@ -79,6 +92,28 @@ KERNEL_INLINE void WalkYv12Groups(const Yv12Walk& walk, int width, ConvertGroup 
         for (int g = 0; g < groups; ++g)
             convertGroup(luma + Group * g, u + Group / 2 * g, v + Group / 2 * g, out + Group * BytesPerPixel * g);
         finishPairs(luma, u, v, out, groups * Group / 2, pairs);
+    });
+}
+
+// WalkYv12Groups over both rows of each chroma row at once: convertGroups(luma0, luma1, u, v,
+// out0, out1) on every whole group of Group pixels, then finishPairs on each row's pairs
+// after the groups.
+template <int Group, int BytesPerPixel, class ConvertGroups, class FinishPairs>
+KERNEL_INLINE void WalkYv12GroupsOnRowPairs(const Yv12Walk& walk, int width, ConvertGroups convertGroups,
+                                            FinishPairs finishPairs)
+{
+    const int groups = width / Group;
+    const int pairs = width / 2;
+    WalkYv12RowPairs(walk, [=, &walk](const BYTE* luma0, const BYTE* u, const BYTE* v, BYTE* out0) {
+        const BYTE* luma1 = luma0 + walk.lumaStep;
+        BYTE* out1 = out0 + walk.dstStep;
+        for (int g = 0; g < groups; ++g) {
+            const ptrdiff_t outOffset = static_cast<ptrdiff_t>(Group * BytesPerPixel) * g;
+            convertGroups(luma0 + Group * g, luma1 + Group * g, u + Group / 2 * g, v + Group / 2 * g,
+                          out0 + outOffset, out1 + outOffset);
+        }
+        finishPairs(luma0, u, v, out0, groups * Group / 2, pairs);
+        finishPairs(luma1, u, v, out1, groups * Group / 2, pairs);
     });
 }
 

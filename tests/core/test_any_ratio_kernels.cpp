@@ -8,6 +8,8 @@
 
 #include "engine/AnyRatioKernels.h"
 #include "engine/Resampler.h"
+#include "kernels/rgb/Rgb24ToRgb32.h"
+#include "kernels/rgb/Rgb24ToRgb565.h"
 #include "support/CpuOverride.h"
 #include "support/KernelHarness.h"
 
@@ -164,6 +166,9 @@ const AnyRatioCaseTable kCases("Bilinear", {
     {"Rgb24ToRgb24_Any_SSE2", &Rgb24ToRgb24_Any_SSE2, 3, &kPackRgb24, false, &ModelBilinearRgb24},
     {"Rgb24ToRgb32_Any_SSE2", &Rgb24ToRgb32_Any_SSE2, 3, &kPackRgb32, false, &ModelBilinearRgb24},
     {"Rgb24ToRgb565_Any_SSE2", &Rgb24ToRgb565_Any_SSE2, 3, &kPackRgb565, false, &ModelBilinearRgb24},
+    {"Rgb24ToRgb24_Any_SSSE3", &Rgb24ToRgb24_Any_SSSE3, 3, &kPackRgb24, false, &ModelBilinearRgb24},
+    {"Rgb24ToRgb32_Any_SSSE3", &Rgb24ToRgb32_Any_SSSE3, 3, &kPackRgb32, false, &ModelBilinearRgb24},
+    {"Rgb24ToRgb565_Any_SSSE3", &Rgb24ToRgb565_Any_SSSE3, 3, &kPackRgb565, false, &ModelBilinearRgb24},
     {"Yuy2ToYuy2_Any", &Yuy2ToYuy2_Any, 2, nullptr, false, &ModelBilinearYuy2},
     {"Yuy2ToYuy2_Any_MMX", &Yuy2ToYuy2_Any_MMX, 2, nullptr, true, &ModelTwoPassYuy2},
 });
@@ -177,13 +182,23 @@ const AnyRatioCase& CaseOf(ScaleKernelFn kernel)
     throw std::invalid_argument("kernel without a case");
 }
 
-const ScaleKernelFn kRgb24Kernels[] = {Rgb24ToRgb24_Any,      Rgb24ToRgb32_Any,      Rgb24ToRgb565_Any,
-                                       Rgb24ToRgb24_Any_SSE2, Rgb24ToRgb32_Any_SSE2, Rgb24ToRgb565_Any_SSE2};
+const ScaleKernelFn kRgb24Kernels[] = {Rgb24ToRgb24_Any,       Rgb24ToRgb32_Any,       Rgb24ToRgb565_Any,
+                                       Rgb24ToRgb24_Any_SSE2,  Rgb24ToRgb32_Any_SSE2,  Rgb24ToRgb565_Any_SSE2,
+                                       Rgb24ToRgb24_Any_SSSE3, Rgb24ToRgb32_Any_SSSE3, Rgb24ToRgb565_Any_SSSE3};
 
 std::vector<Geometry> AllGeometries()
 {
     std::vector<Geometry> geometries(std::begin(kGeometries), std::end(kGeometries));
     geometries.insert(geometries.end(), std::begin(kWideGeometries), std::end(kWideGeometries));
+    return geometries;
+}
+
+// And x4/3, rows wider than the SSSE3 nearest-neighbour plan, far reductions and repeated rows.
+std::vector<Geometry> SimdGeometries()
+{
+    std::vector<Geometry> geometries = AllGeometries();
+    geometries.insert(geometries.end(),
+                      {{720, 5, 960, 7}, {1920, 3, 2560, 4}, {1200, 2, 4200, 3}, {900, 3, 220, 2}, {30, 4, 100, 9}});
     return geometries;
 }
 
@@ -213,58 +228,86 @@ std::vector<BYTE> RunRgb24Kernel(ScaleKernelFn kernel, const Geometry& g, bool f
     return dst.Pixels();
 }
 
-// The SSE2 kernels stand in for the scalar ones on SSE2 processors: the same bytes.
-TEST(AnyRatioRgb24, Sse2KernelsWriteTheScalarKernelsBytes)
+// The SSE2 and SSSE3 kernels stand in for the scalar ones on their processors: the same
+// bytes, on rows wider than one strip of the SSSE3 kernels too.
+TEST(AnyRatioRgb24, SimdKernelsWriteTheScalarKernelsBytes)
 {
     const struct {
-        ScaleKernelFn scalar, sse2;
+        ScaleKernelFn scalar, simd;
         int dstBytesPerPixel;
-    } pairs[] = {{Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSE2, 3},
-                 {Rgb24ToRgb32_Any, Rgb24ToRgb32_Any_SSE2, 4},
-                 {Rgb24ToRgb565_Any, Rgb24ToRgb565_Any_SSE2, 2}};
+    } pairs[] = {{Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSE2, 3},   {Rgb24ToRgb32_Any, Rgb24ToRgb32_Any_SSE2, 4},
+                 {Rgb24ToRgb565_Any, Rgb24ToRgb565_Any_SSE2, 2}, {Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSSE3, 3},
+                 {Rgb24ToRgb32_Any, Rgb24ToRgb32_Any_SSSE3, 4},  {Rgb24ToRgb565_Any, Rgb24ToRgb565_Any_SSSE3, 2}};
     for (const auto& pair : pairs)
-        for (const Geometry& g : AllGeometries())
+        for (const Geometry& g : SimdGeometries())
             for (const Placement& layout : kPlacements)
                 for (bool flip : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << KernelName(pair.sse2) << " " << g.srcWidth << "x" << g.srcHeight
+                    SCOPED_TRACE(testing::Message() << KernelName(pair.simd) << " " << g.srcWidth << "x" << g.srcHeight
                                                     << "->" << g.dstWidth << "x" << g.dstHeight << " " << layout.name
                                                     << (flip ? " flipped" : ""));
                     EXPECT_EQ(FirstDifference(RunRgb24Kernel(pair.scalar, g, flip, layout, pair.dstBytesPerPixel),
-                                              RunRgb24Kernel(pair.sse2, g, flip, layout, pair.dstBytesPerPixel)),
+                                              RunRgb24Kernel(pair.simd, g, flip, layout, pair.dstBytesPerPixel)),
+                              "");
+                }
+}
+
+// The SSSE3 nearest-neighbour kernels gather runs of four pixels where the columns allow:
+// the scalar kernels' bytes, runs that span more than one load included.
+TEST(AnyRatioRgb24, Ssse3NearestKernelsWriteTheScalarKernelsBytes)
+{
+    const struct {
+        ScaleKernelFn scalar, ssse3;
+        int dstBytesPerPixel;
+    } pairs[] = {{Rgb24ToRgb32_Any_Drop, Rgb24ToRgb32_Any_Drop_SSSE3, 4},
+                 {Rgb24ToRgb565_Any_Drop, Rgb24ToRgb565_Any_Drop_SSSE3, 2}};
+    for (const auto& pair : pairs)
+        for (const Geometry& g : SimdGeometries())
+            for (const Placement& layout : kPlacements)
+                for (bool flip : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << KernelName(pair.ssse3) << " " << g.srcWidth << "x"
+                                                    << g.srcHeight << "->" << g.dstWidth << "x" << g.dstHeight
+                                                    << " " << layout.name << (flip ? " flipped" : ""));
+                    EXPECT_EQ(FirstDifference(RunRgb24Kernel(pair.scalar, g, flip, layout, pair.dstBytesPerPixel),
+                                              RunRgb24Kernel(pair.ssse3, g, flip, layout, pair.dstBytesPerPixel)),
                               "");
                 }
 }
 
 // Every pair of column and row weights, 0 to 256, on corner values that make the sums
-// largest and smallest and on noise: the kernels blend rows, then columns, unrounded, and
-// must give the 2-D product sum's bytes.
+// largest and smallest and on noise: the kernels blend rows, then columns (or columns, then
+// rows), unrounded, and must give the 2-D product sum's bytes. Rows of 8 pixels let the
+// SSSE3 kernels gather their samples.
 TEST(AnyRatioKernels, EveryWeightPairGivesTheTwoDimensionalSum)
 {
     const int kWeights = 257;
+    const int kRowPixels = 8, kRowBytes = 3 * kRowPixels;
     const BYTE corners[][4] = {{255, 255, 255, 255}, {0, 255, 255, 0}, {255, 0, 0, 255}, {1, 254, 128, 127},
                                {255, 0, 0, 0},       {0, 0, 0, 255},   {37, 201, 90, 3}};
     for (const auto& corner : corners) {
         CQZ_Scale engine;
-        ASSERT_TRUE(engine.PrepareResampleTables(4, 2, kWeights, kWeights));
+        ASSERT_TRUE(engine.PrepareResampleTables(kRowPixels, 2, kWeights, kWeights));
         for (int i = 0; i < kWeights; ++i) {
             engine.m_colIndex[i] = 0;
             engine.m_colFrac[i] = i;
             engine.m_rowIndex[i] = 0;
             engine.m_rowFrac[i] = i;
         }
-        // Each channel's four samples: pixel 0 and the one after it, in both rows.
-        SourceFrame src(12, 2);
-        for (int b = 0; b < 12; ++b) {
-            src.Row(0)[b] = corner[(b / 3 + b) % 2 ? 1 : 0];
-            src.Row(1)[b] = corner[(b / 3 + b) % 2 ? 3 : 2];
+        // Each channel's four samples: pixel 0 and the one after it, in both rows, the two
+        // pixels' corners swapped from channel to channel.
+        SourceFrame src(kRowBytes, 2);
+        for (int b = 0; b < kRowBytes; ++b) {
+            const bool second = (b / 3 + b % 3) % 2;
+            src.Row(0)[b] = corner[second ? 1 : 0];
+            src.Row(1)[b] = corner[second ? 3 : 2];
         }
-        const AnyRatioArgs args = {engine, src.Data(), 12, nullptr, 0, false};
-        for (ScaleKernelFn kernel : {Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSE2, Yuy2ToYuy2_Any}) {
+        const AnyRatioArgs args = {engine, src.Data(), kRowBytes, nullptr, 0, false};
+        for (ScaleKernelFn kernel : {Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSE2, Rgb24ToRgb24_Any_SSSE3,
+                                     Rgb24ToRgb32_Any_SSSE3, Rgb24ToRgb565_Any_SSSE3, Yuy2ToYuy2_Any}) {
             SCOPED_TRACE(KernelName(kernel));
             const AnyRatioCase& kernelCase = CaseOf(kernel);
-            const int rowBytes = kernelCase.packer ? 3 * kWeights : 2 * kWeights;
+            const int rowBytes = DstBytesPerPixel(kernelCase) * kWeights;
             GuardedFrame dst(rowBytes, kWeights), expected(rowBytes, kWeights);
-            kernel(engine, src.Data(), 12, dst.Data(), 0, kWeights, 0);
+            kernel(engine, src.Data(), kRowBytes, dst.Data(), 0, kWeights, 0);
             AnyRatioArgs modelArgs = args;
             modelArgs.dst = expected.Data();
             modelArgs.dstPitch = expected.Pitch();

@@ -245,12 +245,16 @@ INSTANTIATE_TEST_SUITE_P(SimdVariants, ImgMedianKernels, ::testing::Range(1, int
 
 } // namespace
 
-// The SSE3 variant runs the 16-lane 3x3 kernel where the SSE variant runs the 8-lane one:
-// the same bytes at every width around both lane counts and across the tall-region switch.
+// The SSE3 variant runs the 16-lane 3x3 kernel, storing every block through the cache, where
+// the SSE variant runs the 8-lane one: the same bytes at every width around both lane counts,
+// at the plane widths of a 720-pixel frame, and across the tall-region switch.
 TEST(ImgMedianSse3Square, SameBytesAsTheEightLaneKernel)
 {
     const Mask square = {3, 3};
-    for (int width = 1; width <= 70; ++width) {
+    std::vector<int> widths = {359, 360, 361, 720};
+    for (int width = 1; width <= 70; ++width)
+        widths.push_back(width);
+    for (int width : widths) {
         for (int height : {1, 3, 257}) {
             for (int dstOffset : {0, 5}) {
                 SCOPED_TRACE(::testing::Message() << "roi " << width << "x" << height << " dst +" << dstOffset);

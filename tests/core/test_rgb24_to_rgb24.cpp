@@ -75,6 +75,7 @@ std::string Check(const KernelCase& k, int width, int height, const Placement& p
 const std::vector<Placement> kLayouts = {
     kPacked,
     {"padded 7 and 5", 0, {PITCH_PADDED, 7}, 0, {PITCH_PADDED, 5}},
+    {"both padded 5", 0, {PITCH_PADDED, 5}, 0, {PITCH_PADDED, 5}},
     {"padded 13 and 1", 0, {PITCH_PADDED, 13}, 0, {PITCH_PADDED, 1}},
     {"source pitch rounded up to 16", 0, {PITCH_ROUNDED_16, 0}, 0, {PITCH_PACKED, 0}},
     {"source pitch rounded up to 16, padded 2", 0, {PITCH_ROUNDED_16, 0}, 0, {PITCH_PADDED, 2}},

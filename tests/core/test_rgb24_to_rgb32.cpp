@@ -37,6 +37,8 @@ const KernelCaseTable kCases("Rgb24ToRgb32", kRgb24Source, &kPackRgb32, {
     KERNEL_CASE(Rgb24ToRgb32_1x1_SSSE3, 1, 1, POINT_SAMPLE, 0, 8, nullptr),
     // Rounded groups, the columns after them truncated by the scalar kernel.
     KERNEL_CASE(Rgb24ToRgb32_HalfV_MMX, 1, 2, ROUNDED_PAIR, 2, 8, "Rgb24ToRgb32_HalfV"),
+    // Steps of 8, a row's last one ending at its last pixel; rows below 8 pixel by pixel.
+    KERNEL_CASE(Rgb24ToRgb32_Half_Drop_SSSE3, 2, 2, POINT_SAMPLE, 0, 8, nullptr),
     SIMD_TIER_CASES(_SSE2),
     SIMD_TIER_CASES(_SSE3),
     SIMD_TIER_CASES(_SSSE3),
@@ -61,6 +63,13 @@ TEST(Rgb24ToRgb32, Ssse3OneToOneWritesWhatTheMmxKernelWrites)
     const KernelCase& ssse3 = kCases.Find("Rgb24ToRgb32_1x1_SSSE3");
     EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, ssse3, Rgb24ToRgb32_1x1_MMX), "");
     EXPECT_EQ(CheckEveryColourAs(Rgb24ToRgb32_1x1_SSSE3, Rgb24ToRgb32_1x1_MMX, 4), "");
+}
+
+// The SSSE3 point sampling takes the scalar kernel's SCALE_HALF cell on SSSE3 processors.
+TEST(Rgb24ToRgb32, Ssse3HalfDropWritesWhatTheScalarKernelWrites)
+{
+    const KernelCase& ssse3 = kCases.Find("Rgb24ToRgb32_Half_Drop_SSSE3");
+    EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, ssse3, Rgb24ToRgb32_Half_Drop), "");
 }
 
 // B 1, G 2, R 3 everywhere comes out as 1, 2, 3, 0 from every kernel, 17 columns wide.
@@ -97,11 +106,13 @@ TEST(Rgb24ToRgb32, HalfVMmxRoundsItsGroupsAndTruncatesTheLeftover)
 
 const AnyRatioCaseTable kNearestCases("Rgb24ToRgb32 nearest", {
     {"Rgb24ToRgb32_Any_Drop", &Rgb24ToRgb32_Any_Drop, 3, &kPackRgb32, false, &ModelNearestRgb24Source},
+    {"Rgb24ToRgb32_Any_Drop_SSSE3", &Rgb24ToRgb32_Any_Drop_SSSE3, 3, &kPackRgb32, false, &ModelNearestRgb24Source},
 });
 
 TEST(Rgb24ToRgb32AnyDrop, CopiesTheIndexedPixelsWithRowsFourBytesPerPixelApart)
 {
-    EXPECT_EQ(CheckNearestNeighbour(kNearestCases.Cases()[0]), "");
+    for (const AnyRatioCase& kernelCase : kNearestCases.Cases())
+        EXPECT_EQ(CheckNearestNeighbour(kernelCase), "") << kernelCase.name;
 }
 
 } // namespace

@@ -35,6 +35,8 @@ const KernelCaseTable kCases("Rgb24ToRgb565", kRgb24Source, &kPackRgb565, {
     KERNEL_CASE(Rgb24ToRgb565_1x1_MMX, 1, 1, POINT_SAMPLE, 0, 4, nullptr),
     // Steps of 8, a row's last one ending at its last pixel; rows below 8 pixel by pixel.
     KERNEL_CASE(Rgb24ToRgb565_1x1_SSSE3, 1, 1, POINT_SAMPLE, 0, 8, nullptr),
+    // Steps of 8, a row's last one ending at its last pixel; rows below 8 pixel by pixel.
+    KERNEL_CASE(Rgb24ToRgb565_Half_Drop_SSSE3, 2, 2, POINT_SAMPLE, 0, 8, nullptr),
     SIMD_TIER_CASES(_SSE2),
     SIMD_TIER_CASES(_SSE3),
     SIMD_TIER_CASES(_SSSE3),
@@ -59,6 +61,13 @@ TEST(Rgb24ToRgb565, Ssse3OneToOneWritesWhatTheMmxKernelWrites)
     const KernelCase& ssse3 = kCases.Find("Rgb24ToRgb565_1x1_SSSE3");
     EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, ssse3, Rgb24ToRgb565_1x1_MMX), "");
     EXPECT_EQ(CheckEveryColourAs(Rgb24ToRgb565_1x1_SSSE3, Rgb24ToRgb565_1x1_MMX, 2), "");
+}
+
+// The SSSE3 point sampling takes the scalar kernel's SCALE_HALF cell on SSSE3 processors.
+TEST(Rgb24ToRgb565, Ssse3HalfDropWritesWhatTheScalarKernelWrites)
+{
+    const KernelCase& ssse3 = kCases.Find("Rgb24ToRgb565_Half_Drop_SSSE3");
+    EXPECT_EQ(CheckSameBytesOverBothSweeps(kCases, ssse3, Rgb24ToRgb565_Half_Drop), "");
 }
 
 int WordAt(const std::vector<BYTE>& dst, int x)
@@ -105,11 +114,13 @@ TEST(Rgb24ToRgb565, AveragesBeforePacking)
 
 const AnyRatioCaseTable kNearestCases("Rgb24ToRgb565 nearest", {
     {"Rgb24ToRgb565_Any_Drop", &Rgb24ToRgb565_Any_Drop, 3, &kPackRgb565, false, &ModelNearestRgb24Source},
+    {"Rgb24ToRgb565_Any_Drop_SSSE3", &Rgb24ToRgb565_Any_Drop_SSSE3, 3, &kPackRgb565, false, &ModelNearestRgb24Source},
 });
 
 TEST(Rgb24ToRgb565AnyDrop, CopiesTheIndexedPixelsWithRowsTwoBytesPerPixelApart)
 {
-    EXPECT_EQ(CheckNearestNeighbour(kNearestCases.Cases()[0]), "");
+    for (const AnyRatioCase& kernelCase : kNearestCases.Cases())
+        EXPECT_EQ(CheckNearestNeighbour(kernelCase), "") << kernelCase.name;
 }
 
 } // namespace

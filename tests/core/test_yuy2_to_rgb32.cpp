@@ -38,9 +38,9 @@ const KernelCaseTable kCases("Yuy2ToRgb32", kYuy2Source, &kPackRgb32, {
     YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSE3),
     YUY2_WIDE_TIER_CASES(Yuy2ToRgb32, SSSE3),
     KERNEL_CASE(Yuy2ToRgb32_1x1_SSSE3, 1, 1, ROUNDING_CASCADE, 0, 16, "Yuy2ToRgb32_1x1_MMX"),
-    // The table conversion, computed exactly eight pixels at a time.
-    KERNEL_CASE(Yuy2ToRgb32_Half_Drop_SSSE3, 2, 2, POINT_SAMPLE, 0, 0, nullptr),
-    KERNEL_CASE(Yuy2ToRgb32_HalfH_Drop_SSSE3, 2, 1, POINT_SAMPLE, 0, 0, nullptr),
+    // The table conversion, computed exactly sixteen pixels at a time; rows of fewer
+    // pixels inline.
+    POINT_SAMPLE_MODE_CASES(Yuy2ToRgb32, _Drop_SSSE3),
 });
 
 // Each of the four things the 128-bit kernels test for their aligned loop, alone off 16 bytes.
@@ -334,58 +334,9 @@ TEST(Yuy2ToRgb32Kernels, Ssse3OneToOneKernelWritesTheSse3Bytes)
     EXPECT_EQ(CheckSameBytesForEveryYUAndV(&Yuy2ToRgb32_1x1_SSE3, &Yuy2ToRgb32_1x1_SSSE3, 4), "");
 }
 
-// Half-width point sampling of 2 x vf blocks over frames that hold every Y, U and V in the
-// samples read: one frame per U, V along the pairs of a 512-pixel row, the first luma of each
-// pair down 256 rows and the second 255 minus it. The first U whose outputs differ, or "".
-std::string CheckHalfWidthDropForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn kernel, int vf)
+TEST(Yuy2ToRgb32Kernels, Ssse3PointSamplingKernelsWriteTheScalarBytes)
 {
-    const int width = 512, rows = 256, blockBytes = 8;
-    CQZ_Scale engine;
-    std::vector<BYTE> src(2 * width * YUY2_PIXEL_BYTES * vf * rows, 0x5A);
-    const size_t srcRowBytes = 2 * width * YUY2_PIXEL_BYTES;
-    for (int u = 0; u < 256; ++u) {
-        for (int r = 0; r < rows; ++r)
-            for (int pair = 0; pair < width / 2; ++pair) {
-                BYTE* block = &src[vf * r * srcRowBytes + pair * blockBytes];
-                block[0] = static_cast<BYTE>(r);
-                block[1] = static_cast<BYTE>(u);
-                block[3] = static_cast<BYTE>(pair);
-                block[4] = static_cast<BYTE>(255 - r);
-            }
-        std::vector<BYTE> expected(width * 4 * rows), actual(expected.size());
-        reference(engine, src.data(), 0, expected.data(), width, rows, 0);
-        kernel(engine, src.data(), 0, actual.data(), width, rows, 0);
-        const std::string difference = FirstDifference(expected, actual);
-        if (!difference.empty())
-            return std::string(KernelName(kernel)) + " at U " + std::to_string(u) + ": " + difference;
-    }
-    return std::string();
-}
-
-// The SSSE3 half-width point-sampling kernels write the scalar kernels' bytes, the odd last
-// column and the bytes left alone included, over the family's sweeps, every alignment of
-// frames and pitches, wider rows, and every Y, U and V.
-TEST(Yuy2ToRgb32Kernels, Ssse3HalfWidthDropKernelsWriteTheScalarBytes)
-{
-    const struct {
-        const char* name;
-        ScaleKernelFn scalar;
-        int vf;
-    } kernels[] = {
-        {"Yuy2ToRgb32_Half_Drop_SSSE3", &Yuy2ToRgb32_Half_Drop, 2},
-        {"Yuy2ToRgb32_HalfH_Drop_SSSE3", &Yuy2ToRgb32_HalfH_Drop, 1},
-    };
-    for (const auto& k : kernels) {
-        const KernelCase& ssse3 = kCases.Find(k.name);
-        const Sweep sweeps[] = {
-            EveryWidthAndPlacementSweep(ssse3),
-            AroundFieldHeightsSweep(ssse3),
-            {{40, 47, 720, 1921}, {6, -6, 1}, kAlignments},
-        };
-        for (const Sweep& sweep : sweeps)
-            EXPECT_EQ(CheckSameBytesAs(kCases, ssse3, k.scalar, sweep), "");
-        EXPECT_EQ(CheckHalfWidthDropForEveryYUAndV(k.scalar, ssse3.kernel, k.vf), "");
-    }
+    EXPECT_EQ(CheckSsse3PointSamplingWritesTheScalarBytes(kCases), "");
 }
 
 } // namespace

@@ -43,6 +43,9 @@ const KernelCaseTable kCases("Yuy2ToRgb565", kYuy2Source, &kPackRgb565, {
     KERNEL_CASE(Yuy2ToRgb565_QuarterHHalfV_SSSE3, 4, 2, ROUNDING_CASCADE, 4, 8, "Yuy2ToRgb565_QuarterHHalfV"),
     KERNEL_CASE(Yuy2ToRgb565_Eighth_SSSE3, 8, 8, ROUNDING_CASCADE, 8, 4, "Yuy2ToRgb565_Eighth"),
     KERNEL_CASE(Yuy2ToRgb565_EighthHQuarterV_SSSE3, 8, 4, ROUNDING_CASCADE, 4, 4, "Yuy2ToRgb565_EighthHQuarterV"),
+    // The table conversion, computed exactly sixteen pixels at a time; rows of fewer
+    // pixels inline.
+    POINT_SAMPLE_MODE_CASES(Yuy2ToRgb565, _Drop_SSSE3),
 });
 
 const PixelPacker& kPack = kPackRgb565;
@@ -238,6 +241,11 @@ TEST(Yuy2ToRgb565Kernels, EveryPairConvertsWithItsOwnChroma)
         kernel(engine, src.data(), 0, dst.Data(), width, 1, 0);
         EXPECT_EQ(RowPixelCodes(dst, 0, width, kPack), expected) << KernelName(kernel);
     }
+}
+
+TEST(Yuy2ToRgb565Kernels, Ssse3PointSamplingKernelsWriteTheScalarBytes)
+{
+    EXPECT_EQ(CheckSsse3PointSamplingWritesTheScalarBytes(kCases), "");
 }
 
 } // namespace

@@ -21,10 +21,12 @@ const KernelCaseTable kRgb24Cases("Yv12ToRgb24", kYv12Source, &kPackRgb24, {
 
 const KernelCaseTable kRgb32Cases("Yv12ToRgb32", kYv12Source, &kPackRgb32, {
     KERNEL_CASE(Yv12ToRgb32_1x1, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
+    KERNEL_CASE(Yv12ToRgb32_1x1_SSSE3, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
 });
 
 const KernelCaseTable kRgb565Cases("Yv12ToRgb565", kYv12Source, &kPackRgb565, {
     KERNEL_CASE(Yv12ToRgb565_1x1, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
+    KERNEL_CASE(Yv12ToRgb565_1x1_SSSE3, 1, 1, SUM_AND_SHIFT, 0, 0, nullptr),
 });
 
 const KernelCaseTable* const kTables[] = {&kRgb24Cases, &kRgb32Cases, &kRgb565Cases};
@@ -236,32 +238,73 @@ TEST(Yv12ToRgbKernels, FlipWritesFromTheLastRowUpAndAnOddHeightLeavesOneRowUnwri
             }
 }
 
-// The SSSE3 kernel interleaves by PSHUFB and forms its Q13 operands by PMADDUBSW; it writes
-// the SSE3 kernel's bytes, the table-converted pairs and the bytes left alone included.
-TEST(Yv12ToRgbKernels, Ssse3KernelWritesTheSse3BytesAtEveryWidthHeightAndPlacement)
+// The sweeps over which a faster kernel writes its reference's bytes: every width from 0
+// to 33 and every placement, wide frames and rows, and rows wider than the picture.
+std::string CheckSameBytesOverTheSweeps(const KernelCaseTable& table, const KernelCase& kernel,
+                                        ScaleKernelFn reference)
 {
-    const KernelCase& ssse3 = kRgb24Cases.Find("Yv12ToRgb24_1x1_SSSE3");
     const Placement wide = {"rows of 384 bytes", 0, {PITCH_PADDED, 64}, 0, {PITCH_PADDED, 0}};
     const Sweep sweeps[] = {
         {WidthRange(0, 33), {4, 5, 7, 1, 2, 0, -4, -5, -7, -2}, Yv12Placements()},
         {{64, 48, 17, 320, 1921}, {4, -4, 7, 6, -6}, Yv12Placements()},
         {{320}, {6, -6, 5}, {wide}},
     };
-    for (const Sweep& sweep : sweeps)
-        EXPECT_EQ(CheckSameBytesAs(kRgb24Cases, ssse3, &Yv12ToRgb24_1x1_SSE3, sweep), "");
+    for (const Sweep& sweep : sweeps) {
+        const std::string difference = CheckSameBytesAs(table, kernel, reference, sweep);
+        if (!difference.empty())
+            return difference;
+    }
+    return std::string();
 }
 
-// Every Y, U and V: each U in turn.
-TEST(Yv12ToRgbKernels, Ssse3KernelWritesTheSse3BytesForEveryYUAndV)
+// Every Y, U and V through both kernels: each U in turn.
+std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn kernel, int bytesPerPixel)
 {
     const int width = EVERY_YV_WIDTH, rows = EVERY_YV_ROWS;
     for (int u = 0; u < 256; ++u) {
         Yv12Source src(width, rows, width);
         FillEveryYAndV(src, u);
-        GuardedFrame sse3(width * 3, rows), ssse3(width * 3, rows);
-        Yv12ToRgb24_1x1_SSE3(kEngine, src.Data(), 0, sse3.Data(), width, rows, 0);
-        Yv12ToRgb24_1x1_SSSE3(kEngine, src.Data(), 0, ssse3.Data(), width, rows, 0);
-        ASSERT_EQ(FirstDifference(sse3.Bytes(), ssse3.Bytes()), "") << "U " << u;
+        GuardedFrame expected(width * bytesPerPixel, rows), actual(width * bytesPerPixel, rows);
+        reference(kEngine, src.Data(), 0, expected.Data(), width, rows, 0);
+        kernel(kEngine, src.Data(), 0, actual.Data(), width, rows, 0);
+        const std::string difference = FirstDifference(expected.Bytes(), actual.Bytes());
+        if (!difference.empty())
+            return std::string(KernelName(kernel)) + " at U " + std::to_string(u) + ": " + difference;
+    }
+    return std::string();
+}
+
+// The SSSE3 kernel interleaves by PSHUFB and forms its Q13 operands by PMADDUBSW; it writes
+// the SSE3 kernel's bytes, the table-converted pairs and the bytes left alone included.
+TEST(Yv12ToRgbKernels, Ssse3KernelWritesTheSse3BytesAtEveryWidthHeightAndPlacement)
+{
+    EXPECT_EQ(CheckSameBytesOverTheSweeps(kRgb24Cases, kRgb24Cases.Find("Yv12ToRgb24_1x1_SSSE3"),
+                                          &Yv12ToRgb24_1x1_SSE3),
+              "");
+}
+
+TEST(Yv12ToRgbKernels, Ssse3KernelWritesTheSse3BytesForEveryYUAndV)
+{
+    EXPECT_EQ(CheckSameBytesForEveryYUAndV(&Yv12ToRgb24_1x1_SSE3, &Yv12ToRgb24_1x1_SSSE3, 3), "");
+}
+
+// The SSSE3 RGB32 and RGB565 kernels convert sixteen pixels at a time by the exact table
+// arithmetic and the pairs after them by the tables: the scalar kernels' bytes, the odd
+// last column and the rows left alone included, for every Y, U and V.
+TEST(Yv12ToRgbKernels, Ssse3TableKernelsWriteTheScalarBytes)
+{
+    const struct {
+        const KernelCaseTable& table;
+        const char* name;
+        ScaleKernelFn scalar;
+    } kernels[] = {
+        {kRgb32Cases, "Yv12ToRgb32_1x1_SSSE3", &Yv12ToRgb32_1x1},
+        {kRgb565Cases, "Yv12ToRgb565_1x1_SSSE3", &Yv12ToRgb565_1x1},
+    };
+    for (const auto& k : kernels) {
+        const KernelCase& ssse3 = k.table.Find(k.name);
+        EXPECT_EQ(CheckSameBytesOverTheSweeps(k.table, ssse3, k.scalar), "");
+        EXPECT_EQ(CheckSameBytesForEveryYUAndV(k.scalar, ssse3.kernel, k.table.DstBytesPerPixel()), "");
     }
 }
 

@@ -27,6 +27,10 @@ const KernelCaseTable kCases("Yv12ToYuy2", kYv12Source, 2, {
     KERNEL_CASE(Yv12ToYuy2_##modeName##_SSE2, hf, vf, SUM_AND_SHIFT, 0, 16, nullptr),
     KERNEL_MODES_1_TO_7(SSE2_REDUCTION_CASE_, )
 #undef SSE2_REDUCTION_CASE_
+#define SSSE3_REDUCTION_CASE_(mode, modeName, hf, vf, unused) \
+    KERNEL_CASE(Yv12ToYuy2_##modeName##_SSSE3, hf, vf, SUM_AND_SHIFT, 0, 16, nullptr),
+    KERNEL_MODES_1_TO_4_6_7(SSSE3_REDUCTION_CASE_, )
+#undef SSSE3_REDUCTION_CASE_
 });
 
 const CQZ_Scale& kEngine = Yv12Engine();
@@ -175,13 +179,17 @@ struct SimdReduction {
     ScaleKernelFn scalar;
 };
 
-#define SIMD_REDUCTION_(mode, modeName, hf, vf, unused) {&Yv12ToYuy2_##modeName##_SSE2, &Yv12ToYuy2_##modeName},
-const SimdReduction kReductions[] = {KERNEL_MODES_1_TO_7(SIMD_REDUCTION_, )};
+#define SIMD_REDUCTION_(mode, modeName, hf, vf, tier) {&Yv12ToYuy2_##modeName##tier, &Yv12ToYuy2_##modeName},
+const SimdReduction kReductions[] = {
+    KERNEL_MODES_1_TO_7(SIMD_REDUCTION_, _SSE2)
+    KERNEL_MODES_1_TO_4_6_7(SIMD_REDUCTION_, _SSSE3)
+};
 #undef SIMD_REDUCTION_
 
-// Groups of 16 pixels summed in words, then the macropixels after them by the scalar sums:
-// the same bytes as the scalar reduction, the bytes left alone included.
-TEST(Yv12ToYuy2Kernels, Sse2ReductionsWriteTheScalarBytesAtEveryWidthHeightAndPlacement)
+// Groups of 16 pixels summed in words, row pairs sharing their chroma, a last group
+// overlapping the one before it, rows narrower than a group by the scalar sums: the same
+// bytes as the scalar reduction, the bytes left alone included.
+TEST(Yv12ToYuy2Kernels, SimdReductionsWriteTheScalarBytesAtEveryWidthHeightAndPlacement)
 {
     for (const SimdReduction& reduction : kReductions) {
         const KernelCase& c = kCases.Find(reduction.simd);
@@ -198,7 +206,7 @@ TEST(Yv12ToYuy2Kernels, Sse2ReductionsWriteTheScalarBytesAtEveryWidthHeightAndPl
 
 // Every sample at 255 gives the largest block sums; a ramp of every byte value checks
 // the word sums do not wrap or saturate before the shift.
-TEST(Yv12ToYuy2Kernels, Sse2ReductionsWriteTheScalarBytesForFullScaleAndRampSamples)
+TEST(Yv12ToYuy2Kernels, SimdReductionsWriteTheScalarBytesForFullScaleAndRampSamples)
 {
     const int width = 48, rows = 4;
     for (const SimdReduction& reduction : kReductions) {

@@ -91,16 +91,20 @@ struct KernelCase {
 #define KERNEL_CASE(fn, hf, vf, arithmetic, fieldDivisor, group, leftover) \
     {#fn, &fn, hf, vf, arithmetic, fieldDivisor, group, leftover}
 
+// The seven point-sampling kernels of a family named Family_Mode then suffix.
+#define POINT_SAMPLE_MODE_CASES(family, suffix)                                      \
+    KERNEL_CASE(family##_Half##suffix, 2, 2, POINT_SAMPLE, 0, 0, nullptr),           \
+    KERNEL_CASE(family##_Quarter##suffix, 4, 4, POINT_SAMPLE, 0, 0, nullptr),        \
+    KERNEL_CASE(family##_HalfH##suffix, 2, 1, POINT_SAMPLE, 0, 0, nullptr),          \
+    KERNEL_CASE(family##_QuarterHHalfV##suffix, 4, 2, POINT_SAMPLE, 0, 0, nullptr),  \
+    KERNEL_CASE(family##_HalfV##suffix, 1, 2, POINT_SAMPLE, 0, 0, nullptr),          \
+    KERNEL_CASE(family##_Eighth##suffix, 8, 8, POINT_SAMPLE, 0, 0, nullptr),         \
+    KERNEL_CASE(family##_EighthHQuarterV##suffix, 8, 4, POINT_SAMPLE, 0, 0, nullptr)
+
 // The SCALE_1X1 kernel and the seven point-sampling kernels of a family.
-#define POINT_SAMPLE_CASES(family)                                             \
-    KERNEL_CASE(family##_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr),              \
-    KERNEL_CASE(family##_Half_Drop, 2, 2, POINT_SAMPLE, 0, 0, nullptr),        \
-    KERNEL_CASE(family##_Quarter_Drop, 4, 4, POINT_SAMPLE, 0, 0, nullptr),     \
-    KERNEL_CASE(family##_HalfH_Drop, 2, 1, POINT_SAMPLE, 0, 0, nullptr),       \
-    KERNEL_CASE(family##_QuarterHHalfV_Drop, 4, 2, POINT_SAMPLE, 0, 0, nullptr), \
-    KERNEL_CASE(family##_HalfV_Drop, 1, 2, POINT_SAMPLE, 0, 0, nullptr),       \
-    KERNEL_CASE(family##_Eighth_Drop, 8, 8, POINT_SAMPLE, 0, 0, nullptr),      \
-    KERNEL_CASE(family##_EighthHQuarterV_Drop, 8, 4, POINT_SAMPLE, 0, 0, nullptr)
+#define POINT_SAMPLE_CASES(family)                                \
+    KERNEL_CASE(family##_1x1, 1, 1, POINT_SAMPLE, 0, 0, nullptr), \
+    POINT_SAMPLE_MODE_CASES(family, _Drop)
 
 // One call as a model sees it: pitches resolved (above 0), the height signed.
 struct ModelArgs {

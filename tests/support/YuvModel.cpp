@@ -330,19 +330,21 @@ std::string CheckAroundFieldHeights(const KernelCaseTable& table)
     return CheckEveryCase(table, &AroundFieldHeightsSweep);
 }
 
-std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn kernel, int bytesPerPixel)
+std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn kernel, int bytesPerPixel, int hf,
+                                         int vf)
 {
     const int width = 512, rows = 256;
+    const size_t srcRowBytes = static_cast<size_t>(width) * hf * YUY2_PIXEL_BYTES;
     CQZ_Scale engine;
-    std::vector<BYTE> src(width * YUY2_PIXEL_BYTES * rows);
+    std::vector<BYTE> src(srcRowBytes * vf * rows, 0x5A);
     for (int u = 0; u < 256; ++u) {
         for (int r = 0; r < rows; ++r)
             for (int pair = 0; pair < width / 2; ++pair) {
-                BYTE* yuyv = &src[(r * width + 2 * pair) * YUY2_PIXEL_BYTES];
-                yuyv[0] = static_cast<BYTE>(r);
-                yuyv[1] = static_cast<BYTE>(u);
-                yuyv[2] = static_cast<BYTE>(255 - r);
-                yuyv[3] = static_cast<BYTE>(pair);
+                BYTE* block = &src[vf * r * srcRowBytes + 2 * hf * pair * YUY2_PIXEL_BYTES];
+                block[0] = static_cast<BYTE>(r);
+                block[1] = static_cast<BYTE>(u);
+                block[2 * hf] = static_cast<BYTE>(255 - r);
+                block[3] = static_cast<BYTE>(pair);
             }
         std::vector<BYTE> expected(width * bytesPerPixel * rows), actual(expected.size());
         reference(engine, src.data(), 0, expected.data(), width, rows, 0);
@@ -351,6 +353,35 @@ std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn 
         if (!difference.empty())
             return std::string(KernelName(kernel)) + " against " + KernelName(reference) + " at U " +
                    std::to_string(u) + ": " + difference;
+    }
+    return std::string();
+}
+
+std::string CheckSsse3PointSamplingWritesTheScalarBytes(const KernelCaseTable& table)
+{
+    const std::string suffix = "_Drop_SSSE3";
+    for (const KernelCase& kernelCase : table.Cases()) {
+        const std::string name = kernelCase.name;
+        if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string scalarName = name.substr(0, name.size() - std::string("_SSSE3").size());
+        const ScaleKernelFn scalar = table.Find(scalarName.c_str()).kernel;
+        const std::vector<Placement> placements = EveryWidthAndPlacementSweep(kernelCase).placements;
+        const Sweep sweeps[] = {
+            {WidthRange(1, 33), {3, -3}, placements},
+            AroundFieldHeightsSweep(kernelCase),
+            {{40, 47, 720, 1921}, {6, -6, 1}, placements},
+        };
+        for (const Sweep& sweep : sweeps) {
+            const std::string difference = CheckSameBytesAs(table, kernelCase, scalar, sweep);
+            if (!difference.empty())
+                return difference;
+        }
+        const std::string difference = CheckSameBytesForEveryYUAndV(scalar, kernelCase.kernel,
+                                                                    table.Packer()->bytesPerPixel, kernelCase.hf,
+                                                                    kernelCase.vf);
+        if (!difference.empty())
+            return difference;
     }
     return std::string();
 }

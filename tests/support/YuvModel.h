@@ -51,10 +51,18 @@ std::string CheckAroundFieldHeights(const KernelCaseTable& table);
 Sweep EveryWidthAndPlacementSweep(const KernelCase& kernelCase);
 Sweep AroundFieldHeightsSweep(const KernelCase& kernelCase);
 
-// Two 1x1 kernels writing bytesPerPixel bytes a pixel, run on frames that hold every Y, U
-// and V: one frame per U, V along the pairs of a 512-pixel row, the first luma of each pair
-// down 256 rows and the second 255 minus it. The first U whose outputs differ, described, or "".
-std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn kernel, int bytesPerPixel);
+// Two kernels of hf x vf blocks writing bytesPerPixel bytes a pixel, run on frames that hold
+// every Y, U and V in the samples point sampling reads: one frame per U, V along the pairs of
+// a 512-pixel destination row, the first luma of each pair down 256 destination rows and the
+// second 255 minus it, every other byte 0x5A. The first U whose outputs differ, described, or "".
+std::string CheckSameBytesForEveryYUAndV(ScaleKernelFn reference, ScaleKernelFn kernel, int bytesPerPixel,
+                                         int hf = 1, int vf = 1);
+
+// Every point-sampling case of the table named Family_Mode_Drop_SSSE3 against the scalar
+// kernel Family_Mode_Drop: the odd last column and the bytes left alone included, over every
+// width up to two groups of sixteen and one column past, the field heights, wide rows, and
+// every Y, U and V. The first difference, described, or "".
+std::string CheckSsse3PointSamplingWritesTheScalarBytes(const KernelCaseTable& table);
 
 // ---- Small YUY2 frames of chosen values, and the pixels a kernel wrote ----
 
