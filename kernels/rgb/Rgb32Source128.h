@@ -4,13 +4,12 @@
 // truncated mean of two); the lines read fixed per walk, all of the block or those of the
 // field; the columns after the last group by the scalar formula under the same field
 // decision. A destination `Writer` adds to the scalar one
+//   static constexpr int kWideGroups;
 //   static void StoreLanes(BYTE* out, __m128i pixels);
-//   static void StoreWide(BYTE* out, const __m128i (&pixels)[2]);
-//   static void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[2]);
-// which store 4 pixels given as B, G, R and a fourth byte in each 32-bit lane, 2 such groups
-// of 4, and 2 groups that more pixels of the row follow (their stores may run into the next
-// 4 bytes, which later stores rewrite); the fourth bytes are 0 for the RGB32 writer and
-// ignored by the others.
+//   static void StoreWide(BYTE* out, const __m128i (&pixels)[kWideGroups]);
+// which store 4 pixels given as B, G, R and a fourth byte in each 32-bit lane, and
+// kWideGroups such groups of 4 (whole 16-byte stores); the fourth bytes are 0 for the RGB32
+// writer and ignored by the others.
 #ifndef NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
 #define NEMBRILL_KERNELS_RGB_RGB32SOURCE128_H
 
@@ -25,8 +24,6 @@
 namespace {
 
 const int kRgb32GroupPixels = 4;
-// Groups stored together by StoreWide.
-const int kRgb32WideGroups = 2;
 // Destination pixels summed side by side.
 const int kRgb32SummedPixels = 2;
 const int kRgb32LoadBytes = 16;
@@ -164,7 +161,7 @@ template <class Tier, class Writer, int H, int V, int Lines>
 KERNEL_INLINE void Rgb32Rows128(const BlockMap& map)
 {
     const int groups = map.width / kRgb32GroupPixels;
-    const int wideGroups = groups / kRgb32WideGroups;
+    const int wideGroups = groups / Writer::kWideGroups;
     const int sourceGroupBytes = kRgb32SourceBytes * H * kRgb32GroupPixels;
     const int outGroupBytes = Writer::kBytesPerPixel * kRgb32GroupPixels;
     for (int y = 0; y < map.rows; ++y) {
@@ -173,17 +170,13 @@ KERNEL_INLINE void Rgb32Rows128(const BlockMap& map)
             lines[l] = map.BlockRow(y, l, V);
         BYTE* out = map.OutRow(y);
         for (int w = 0; w < wideGroups; ++w) {
-            const int wideOffset = sourceGroupBytes * kRgb32WideGroups * w;
-            __m128i pixels[kRgb32WideGroups];
-            for (int i = 0; i < kRgb32WideGroups; ++i)
+            const int wideOffset = sourceGroupBytes * Writer::kWideGroups * w;
+            __m128i pixels[Writer::kWideGroups];
+            for (int i = 0; i < Writer::kWideGroups; ++i)
                 pixels[i] = WriterMeans<Tier, Writer, H>(lines, wideOffset + sourceGroupBytes * i);
-            BYTE* wideOut = out + outGroupBytes * kRgb32WideGroups * w;
-            if (w + 1 < wideGroups)
-                Writer::StoreWideFollowed(wideOut, pixels);
-            else
-                Writer::StoreWide(wideOut, pixels);
+            Writer::StoreWide(out + outGroupBytes * Writer::kWideGroups * w, pixels);
         }
-        for (int g = kRgb32WideGroups * wideGroups; g < groups; ++g)
+        for (int g = Writer::kWideGroups * wideGroups; g < groups; ++g)
             Writer::StoreLanes(out + outGroupBytes * g, WriterMeans<Tier, Writer, H>(lines, sourceGroupBytes * g));
     }
 }
@@ -219,6 +212,14 @@ KERNEL_INLINE __m128i PackRgb24Lanes(Sse2Tier, __m128i pixels)
     return _mm_or_si128(_mm_move_epi64(pairs), _mm_slli_si128(_mm_srli_si128(pairs, 8), 6));
 }
 
+// The last Bytes of a's 12 B, G, R bytes, then the first 16 - Bytes of b's.
+template <int Bytes>
+KERNEL_INLINE __m128i JoinRgb24Lanes(Sse2Tier, __m128i a, __m128i b)
+{
+    const __m128i tail = _mm_srli_si128(PackRgb24Lanes(Sse2Tier(), a), 12 - Bytes);
+    return _mm_or_si128(tail, _mm_slli_si128(PackRgb24Lanes(Sse2Tier(), b), Bytes));
+}
+
 #ifdef __SSSE3__
 // The same by one pshufb.
 KERNEL_INLINE __m128i PackRgb24Lanes(Ssse3Tier, __m128i pixels)
@@ -226,10 +227,20 @@ KERNEL_INLINE __m128i PackRgb24Lanes(Ssse3Tier, __m128i pixels)
     const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     return _mm_shuffle_epi8(pixels, order);
 }
+
+// a's B, G, R bytes packed into bytes 4-15 by pshufb, joined to b's by palignr.
+template <int Bytes>
+KERNEL_INLINE __m128i JoinRgb24Lanes(Ssse3Tier, __m128i a, __m128i b)
+{
+    const __m128i order = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14);
+    return _mm_alignr_epi8(PackRgb24Lanes(Ssse3Tier(), b), _mm_shuffle_epi8(a, order), 16 - Bytes);
+}
 #endif
 
 template <class Tier>
 struct Rgb24PixelsFromLanes : Rgb24Pixels {
+    static constexpr int kWideGroups = 4;
+
     static KERNEL_INLINE void StoreLanes(BYTE* out, __m128i pixels)
     {
         const __m128i packed = PackRgb24Lanes(Tier(), pixels);
@@ -238,36 +249,27 @@ struct Rgb24PixelsFromLanes : Rgb24Pixels {
         std::memcpy(out + 8, &last, 4);
     }
 
-    // The first group's 12 bytes by a 16-byte store whose last 4 the second group rewrites.
-    static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
+    // The 48 bytes in three stores.
+    static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kWideGroups])
     {
-        UnalignedStores::Store(out, PackRgb24Lanes(Tier(), pixels[0]));
-        StoreLanes(out + 12, pixels[1]);
-    }
-
-    // Overlapping 16-byte stores, each rewriting the 4 bytes past the 12 of the one before.
-    static KERNEL_INLINE void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
-    {
-        for (int i = 0; i < kRgb32WideGroups; ++i)
-            UnalignedStores::Store(out + 12 * i, PackRgb24Lanes(Tier(), pixels[i]));
+        UnalignedStores::Store(out, JoinRgb24Lanes<12>(Tier(), pixels[0], pixels[1]));
+        UnalignedStores::Store(out + 16, JoinRgb24Lanes<8>(Tier(), pixels[1], pixels[2]));
+        UnalignedStores::Store(out + 32, JoinRgb24Lanes<4>(Tier(), pixels[2], pixels[3]));
     }
 };
 
 struct Rgb32PixelsFromLanes : Rgb32Pixels {
+    static constexpr int kWideGroups = 2;
+
     static KERNEL_INLINE void StoreLanes(BYTE* out, __m128i pixels)
     {
         UnalignedStores::Store(out, pixels);
     }
 
-    static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
+    static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kWideGroups])
     {
-        for (int i = 0; i < kRgb32WideGroups; ++i)
+        for (int i = 0; i < kWideGroups; ++i)
             StoreLanes(out + 16 * i, pixels[i]);
-    }
-
-    static KERNEL_INLINE void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
-    {
-        StoreWide(out, pixels);
     }
 };
 
@@ -292,6 +294,8 @@ KERNEL_INLINE __m128i EightTimesRgb565(Ssse3Tier, __m128i pixels)
 
 template <class Tier>
 struct Rgb565PixelsFromLanes : Rgb565Pixels {
+    static constexpr int kWideGroups = 2;
+
     // Each word sign-extended so that the signed pack keeps it.
     static KERNEL_INLINE __m128i Words(__m128i pixels)
     {
@@ -304,14 +308,9 @@ struct Rgb565PixelsFromLanes : Rgb565Pixels {
         StoreLow64(out, _mm_packs_epi32(words, words));
     }
 
-    static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
+    static KERNEL_INLINE void StoreWide(BYTE* out, const __m128i (&pixels)[kWideGroups])
     {
         UnalignedStores::Store(out, _mm_packs_epi32(Words(pixels[0]), Words(pixels[1])));
-    }
-
-    static KERNEL_INLINE void StoreWideFollowed(BYTE* out, const __m128i (&pixels)[kRgb32WideGroups])
-    {
-        StoreWide(out, pixels);
     }
 };
 
