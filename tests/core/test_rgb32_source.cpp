@@ -26,7 +26,8 @@ namespace {
     KERNEL_CASE(family##_Eighth, 8, 8, SUM_AND_SHIFT, 8, 0, nullptr),        \
     KERNEL_CASE(family##_EighthHQuarterV, 8, 4, SUM_AND_SHIFT, 4, 0, nullptr)
 
-// The same in a 128-bit tier: groups of 16 pixels, then of 4, the columns after them inline.
+// The same in a 128-bit tier: pairs of groups of 4 pixels, then a group, the columns after
+// them inline; swept to widths past two steps of 16.
 #define SIMD_AVERAGE_CASES(family, suffix)                                            \
     KERNEL_CASE(family##_Half##suffix, 2, 2, SUM_AND_SHIFT, 2, 16, nullptr),          \
     KERNEL_CASE(family##_Quarter##suffix, 4, 4, SUM_AND_SHIFT, 4, 16, nullptr),       \
@@ -122,6 +123,27 @@ TEST(Rgb32Source, TierKernelsWriteTheScalarKernelsBytes)
                 EXPECT_EQ(CheckSameBytesOverBothSweeps(*table, k, ScalarOf(*table, k).kernel), "") << k.name;
             }
         }
+}
+
+// A colour as H neighbouring RGB32 pixels of differing X bytes.
+template <int H>
+void Rgb32Colour(BYTE* pixels, int colour)
+{
+    for (int k = 0; k < H; ++k) {
+        BYTE* pixel = pixels + 4 * k;
+        pixel[0] = static_cast<BYTE>(colour);
+        pixel[1] = static_cast<BYTE>(colour >> 8);
+        pixel[2] = static_cast<BYTE>(colour >> 16);
+        pixel[3] = static_cast<BYTE>(colour * 7 + k * 101);
+    }
+}
+
+// The 5-6-5 packing of each tier over every colour: the SSE2 one at 1:1, the SSSE3 one on
+// the means of equal pixel pairs.
+TEST(Rgb32Source, Rgb565PackingOfEveryColour)
+{
+    EXPECT_EQ(CheckEveryColourFilled(&Rgb32Colour<1>, 4, 4, Rgb32ToRgb565_1x1_SSE2, Rgb32ToRgb565_1x1, 2), "");
+    EXPECT_EQ(CheckEveryColourFilled(&Rgb32Colour<2>, 8, 4, Rgb32ToRgb565_HalfH_SSSE3, Rgb32ToRgb565_HalfH, 2), "");
 }
 
 // One pixel pair per line: blue is line / 2, green marks odd lines with 200. Returns

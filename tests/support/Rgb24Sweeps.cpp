@@ -36,6 +36,13 @@ std::string FirstFailure(const KernelCaseTable& table, Sweep (*sweepOf)(const Ke
     return std::string();
 }
 
+void Rgb24Colour(BYTE* pixel, int colour)
+{
+    pixel[0] = static_cast<BYTE>(colour);
+    pixel[1] = static_cast<BYTE>(colour >> 8);
+    pixel[2] = static_cast<BYTE>(colour >> 16);
+}
+
 } // namespace
 
 std::string CheckWidthsPastTwoGroups(const KernelCaseTable& table)
@@ -55,24 +62,20 @@ std::string CheckSameBytesOverBothSweeps(const KernelCaseTable& table, const Ker
     return difference.empty() ? CheckSameBytesAs(table, kernelCase, reference, FieldHeights(kernelCase)) : difference;
 }
 
-std::string CheckEveryColourAs(ScaleKernelFn kernel, ScaleKernelFn reference, int dstBytesPerPixel)
+std::string CheckEveryColourFilled(ColourSource fill, int srcBytes, int shifts, ScaleKernelFn kernel,
+                                  ScaleKernelFn reference, int dstBytesPerPixel)
 {
     const int width = 4096;
     const int rows = 256;
     const int colours = 1 << 24;
     const CQZ_Scale engine;
-    SourceFrame src(3 * width, rows);
+    SourceFrame src(srcBytes * width, rows);
     std::vector<BYTE> expected(static_cast<size_t>(dstBytesPerPixel) * width * rows);
     std::vector<BYTE> actual(expected.size());
-    for (int shift : {0, 1})
+    for (int shift = 0; shift < shifts; ++shift)
         for (int first = 0; first < colours; first += width * rows) {
-            for (int i = 0; i < width * rows; ++i) {
-                const int colour = (first + i + shift) % colours;
-                BYTE* pixel = src.MutableData() + 3 * i;
-                pixel[0] = static_cast<BYTE>(colour);
-                pixel[1] = static_cast<BYTE>(colour >> 8);
-                pixel[2] = static_cast<BYTE>(colour >> 16);
-            }
+            for (int i = 0; i < width * rows; ++i)
+                fill(src.MutableData() + srcBytes * i, (first + i + shift) % colours);
             reference(engine, src.Data(), 0, expected.data(), width, rows, 0);
             kernel(engine, src.Data(), 0, actual.data(), width, rows, 0);
             const std::string difference = FirstDifference(expected, actual);
@@ -80,6 +83,11 @@ std::string CheckEveryColourAs(ScaleKernelFn kernel, ScaleKernelFn reference, in
                 return "colours from " + std::to_string(first + shift) + ": " + difference;
         }
     return std::string();
+}
+
+std::string CheckEveryColourAs(ScaleKernelFn kernel, ScaleKernelFn reference, int dstBytesPerPixel)
+{
+    return CheckEveryColourFilled(&Rgb24Colour, 3, 2, kernel, reference, dstBytesPerPixel);
 }
 
 std::string CheckNearestNeighbour(const AnyRatioCase& kernelCase)

@@ -24,6 +24,14 @@ std::string CheckSameBytesOverBothSweeps(const KernelCaseTable& table, const Ker
 // 1:1 kernel and `reference`; the first row where they differ, described, or "".
 std::string CheckEveryColourAs(ScaleKernelFn kernel, ScaleKernelFn reference, int dstBytesPerPixel);
 
+// Writes the srcBytes source bytes under one destination pixel of the given colour.
+using ColourSource = void (*)(BYTE* pixelSource, int colour);
+
+// The same for any source: each colour written by `fill` under one destination pixel,
+// starting at each of `shifts` columns in turn.
+std::string CheckEveryColourFilled(ColourSource fill, int srcBytes, int shifts, ScaleKernelFn kernel,
+                                  ScaleKernelFn reference, int dstBytesPerPixel);
+
 // Enlargements and reductions, both flips, packed and padded pitches.
 std::string CheckNearestNeighbour(const AnyRatioCase& kernelCase);
 
