@@ -98,10 +98,12 @@ KERNEL_INLINE void ConvertMeans(const PairTableConversion& k, const BoxSamples& 
     pixels[1] = AddPairChromaToPixels<1>(PairTableLuma(k, _mm_srli_epi16(second.luma, Shift)).even, chroma);
 }
 
-// The sums in whole levels; the unsigned saturation of the pack that follows is the clip table.
-KERNEL_INLINE SseRgb ShiftedTableSums(const TableSums& sums)
+// The sums in whole levels, shifted by multiplications as ClipPairTableSums; the unsigned
+// saturation of the pack that follows is the clip table.
+KERNEL_INLINE SseRgb ShiftedTableSums(const PairTableConversion& k, const TableSums& sums)
 {
-    return {_mm_srai_epi16(sums.blue, 6), _mm_srai_epi16(sums.green, 6), _mm_srai_epi16(sums.red, 6)};
+    return {_mm_mulhi_epi16(sums.blue, k.shiftBy6), _mm_mulhi_epi16(sums.green, k.shiftBy6),
+            _mm_mulhi_epi16(sums.red, k.shiftBy6)};
 }
 
 template <int Hf, int Vf, int Rows>
@@ -121,7 +123,7 @@ KERNEL_INLINE void BoxGroupsSsse3(const BlockMap& map)
             ConvertMeans<kShift>(k, SumBlocks<Hf, Rows>(group, step), SumBlocks<Hf, Rows>(group + kHalfGroupBytes, step),
                                  pixels);
             __m128i bgr[3];
-            SsePackRgb24<Ssse3Tier>(ShiftedTableSums(pixels[0]), ShiftedTableSums(pixels[1]), bgr);
+            SsePackRgb24<Ssse3Tier>(ShiftedTableSums(k, pixels[0]), ShiftedTableSums(k, pixels[1]), bgr);
             for (int i = 0; i < 3; ++i)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + RGB24_BYTES * GROUP_PIXELS * g) + i, bgr[i]);
         }
