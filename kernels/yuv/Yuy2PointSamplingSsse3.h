@@ -63,14 +63,6 @@ KERNEL_INLINE __m128i GatherSampledPairs(const BYTE* in)
     }
 }
 
-// The sums of eight pixels: their luma terms plus the chroma sums of their pairs, pair p of
-// the chroma lanes feeding pixels 2p and 2p + 1 (Half 0: pairs 0 to 3; Half 1: pairs 4 to 7).
-template <int Half>
-KERNEL_INLINE TableSums AddPairChromaToPixels(__m128i luma, const TableSums& chroma)
-{
-    return AddChromaToPixels<Half>(luma, TableChromaTerms{chroma.blue, chroma.green, chroma.red});
-}
-
 // The table conversion of the sixteen pixels of eight YUY2 pairs, four in each vector: the
 // luma bytes sit at the even bytes of YUY2, the chroma sums are formed once a pair; the two
 // halves' sums to the writer.

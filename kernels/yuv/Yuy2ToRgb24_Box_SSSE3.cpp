@@ -10,21 +10,6 @@ namespace {
 
 enum { GROUP_PIXELS = 16, HALF_GROUP_PIXELS = 8, RGB24_BYTES = 3 };
 
-struct BoxConstants {
-    TableConversion table;
-    __m128i lumaHigh;   // 235 in every lane
-    __m128i chromaHigh; // 240
-};
-
-KERNEL_INLINE BoxConstants MakeBoxConstants()
-{
-    BoxConstants k;
-    k.table = MakeTableConversion();
-    k.lumaHigh = _mm_set1_epi16(235);
-    k.chromaHigh = _mm_set1_epi16(240);
-    return k;
-}
-
 // The block sums of eight destination pixels in 16-bit lanes: the luma of each pixel, and the
 // U and V of their four pairs interleaved.
 struct BoxSamples {
@@ -101,20 +86,24 @@ KERNEL_INLINE BoxSamples SumBlocks(const BYTE* p, ptrdiff_t step)
     return sums;
 }
 
-// The table sums of the means: the sums shifted right by Shift, clamped to the tables' ranges.
+// The table sums of the sixteen pixels of two sets of block sums: the means, the sums shifted
+// right by Shift, are bytes, a pixel's luma in the low byte of its lane as in YUY2.
 template <int Shift>
-KERNEL_INLINE TableSums ConvertMeans(const BoxConstants& k, const BoxSamples& sums)
+KERNEL_INLINE void ConvertMeans(const PairTableConversion& k, const BoxSamples& first, const BoxSamples& second,
+                                TableSums (&pixels)[2])
 {
-    const __m128i low = k.table.lumaOffset;
-    const __m128i luma = _mm_min_epi16(_mm_max_epi16(_mm_srli_epi16(sums.luma, Shift), low), k.lumaHigh);
-    const __m128i chroma = _mm_min_epi16(_mm_max_epi16(_mm_srli_epi16(sums.chroma, Shift), low), k.chromaHigh);
-    return TableConvertPairLanes(k.table, luma, chroma);
+    const TableSums chroma = PairTableChromaOfInterleaved(
+        k, _mm_packus_epi16(_mm_srli_epi16(first.chroma, Shift), _mm_srli_epi16(second.chroma, Shift)));
+    pixels[0] = AddPairChromaToPixels<0>(PairTableLuma(k, _mm_srli_epi16(first.luma, Shift)).even, chroma);
+    pixels[1] = AddPairChromaToPixels<1>(PairTableLuma(k, _mm_srli_epi16(second.luma, Shift)).even, chroma);
 }
 
-// The sums in whole levels; the unsigned saturation of the pack that follows is the clip table.
-KERNEL_INLINE SseRgb ShiftedTableSums(const TableSums& sums)
+// The sums in whole levels, shifted by multiplications as ClipPairTableSums; the unsigned
+// saturation of the pack that follows is the clip table.
+KERNEL_INLINE SseRgb ShiftedTableSums(const PairTableConversion& k, const TableSums& sums)
 {
-    return {_mm_srai_epi16(sums.blue, 6), _mm_srai_epi16(sums.green, 6), _mm_srai_epi16(sums.red, 6)};
+    return {_mm_mulhi_epi16(sums.blue, k.shiftBy6), _mm_mulhi_epi16(sums.green, k.shiftBy6),
+            _mm_mulhi_epi16(sums.red, k.shiftBy6)};
 }
 
 template <int Hf, int Vf, int Rows>
@@ -122,7 +111,7 @@ KERNEL_INLINE void BoxGroupsSsse3(const BlockMap& map)
 {
     constexpr int kShift = Log2(Hf * Rows);
     constexpr int kHalfGroupBytes = HALF_GROUP_PIXELS * Hf * YUY2_PIXEL_BYTES;
-    const BoxConstants k = MakeBoxConstants();
+    const PairTableConversion k = MakePairTableConversion();
     const int groups = map.width > 0 ? map.width / GROUP_PIXELS : 0;
     const ptrdiff_t step = map.walk.step * map.blockRows.step;
     for (int r = 0; r < map.rows; ++r) {
@@ -130,10 +119,11 @@ KERNEL_INLINE void BoxGroupsSsse3(const BlockMap& map)
         BYTE* out = map.OutRow(r);
         for (int g = 0; g < groups; ++g) {
             const BYTE* group = in + 2 * kHalfGroupBytes * g;
-            const TableSums first = ConvertMeans<kShift>(k, SumBlocks<Hf, Rows>(group, step));
-            const TableSums second = ConvertMeans<kShift>(k, SumBlocks<Hf, Rows>(group + kHalfGroupBytes, step));
+            TableSums pixels[2];
+            ConvertMeans<kShift>(k, SumBlocks<Hf, Rows>(group, step), SumBlocks<Hf, Rows>(group + kHalfGroupBytes, step),
+                                 pixels);
             __m128i bgr[3];
-            SsePackRgb24<Ssse3Tier>(ShiftedTableSums(first), ShiftedTableSums(second), bgr);
+            SsePackRgb24<Ssse3Tier>(ShiftedTableSums(k, pixels[0]), ShiftedTableSums(k, pixels[1]), bgr);
             for (int i = 0; i < 3; ++i)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + RGB24_BYTES * GROUP_PIXELS * g) + i, bgr[i]);
         }
