@@ -29,7 +29,7 @@ int BytesPerPixel(PixelFormat format)
 void RunAnyRatioKernel(benchmark::State& state, KernelEntry entry, Resize size)
 {
     CQZ_Scale engine;
-    const bool built = entry.kernel == &Yuy2ToYuy2_Any_MMX
+    const bool built = ReadsSimdTables(entry.kernel)
         ? engine.PrepareResampleTablesSimd(size.srcWidth, size.srcHeight, size.dstWidth, size.dstHeight)
         : engine.PrepareResampleTables(size.srcWidth, size.srcHeight, size.dstWidth, size.dstHeight);
     if (!built) {

@@ -15,6 +15,8 @@ ANY_RATIO_KERNEL(Rgb24ToRgb565_Any);
 
 // SIMD tables and line buffers.
 ANY_RATIO_KERNEL(Yuy2ToYuy2_Any_MMX);
+// The same tables with SSSE3 gathers; the MMX kernel's bytes.
+ANY_RATIO_KERNEL(Yuy2ToYuy2_Any_SSSE3);
 
 // Index tables, SSE2 blends; the same bytes as the kernels above.
 ANY_RATIO_KERNEL(Rgb24ToRgb24_Any_SSE2);
@@ -27,5 +29,8 @@ ANY_RATIO_KERNEL(Rgb24ToRgb32_Any_SSSE3);
 ANY_RATIO_KERNEL(Rgb24ToRgb565_Any_SSSE3);
 
 #undef ANY_RATIO_KERNEL
+
+// Whether a kernel reads the SIMD pair and row tables rather than the index tables.
+bool ReadsSimdTables(ScaleKernelFn kernel);
 
 #endif

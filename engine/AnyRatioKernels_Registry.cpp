@@ -26,10 +26,11 @@ const KernelEntry kSse2[] = {
     RGB24_ANY_CELLS(PF_RGB24, _SSE2),
 };
 
-// Columns blended first, with SSSE3 gathers: the same bytes again.
+// Columns blended first, with SSSE3 gathers: the same bytes again; YUY2 with the MMX kernel's bytes.
 const KernelEntry kSsse3[] = {
     RGB24_ANY_CELLS(PF_RGB555, _SSSE3),
     RGB24_ANY_CELLS(PF_RGB24, _SSSE3),
+    KERNEL_CELL(FILTER_AVERAGE, PF_YUY2, PF_YUY2, SCALE_ANY, Yuy2ToYuy2_Any_SSSE3),
 };
 
 #undef RGB24_ANY_CELLS
@@ -40,3 +41,8 @@ extern const KernelFamily g_anyRatioKernels = {
     "AnyRatio",
     {KERNEL_TIER(kScalar), KERNEL_TIER(kMmx), KERNEL_TIER(kSse2), NO_KERNEL_TIER, KERNEL_TIER(kSsse3)},
 };
+
+bool ReadsSimdTables(ScaleKernelFn kernel)
+{
+    return kernel == &Yuy2ToYuy2_Any_MMX || kernel == &Yuy2ToYuy2_Any_SSSE3;
+}

@@ -180,7 +180,7 @@ int CQZ_Scale::ScaleAligned(const BYTE* src, int srcWidth, int srcHeight, int sr
 CQZ_Scale::ResampleTables CQZ_Scale::TablesNeeded(PixelFormat format, ScaleFilter filter) const
 {
     const bool simdCell = filter == FILTER_AVERAGE && format == PF_YUY2
-        && m_kernelTable[FILTER_AVERAGE][PF_YUY2][PF_YUY2][SCALE_ANY] == &Yuy2ToYuy2_Any_MMX;
+        && ReadsSimdTables(m_kernelTable[FILTER_AVERAGE][PF_YUY2][PF_YUY2][SCALE_ANY]);
     return simdCell ? RESAMPLE_TABLES_SIMD : RESAMPLE_TABLES_INDEX;
 }
 

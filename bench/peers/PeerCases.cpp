@@ -110,7 +110,7 @@ bool AddOurKernels(Operation& op, ScaleFilter filter, Formats formats, ScaleMode
         }
         auto engine = std::make_shared<CQZ_Scale>();
         if (mode == SCALE_ANY) {
-            const bool built = kernel == &Yuy2ToYuy2_Any_MMX
+            const bool built = ReadsSimdTables(kernel)
                 ? engine->PrepareResampleTablesSimd(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight)
                 : engine->PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight);
             if (!built)

@@ -172,6 +172,7 @@ const AnyRatioCaseTable kCases("Bilinear", {
     {"Rgb24ToRgb565_Any_SSSE3", &Rgb24ToRgb565_Any_SSSE3, 3, &kPackRgb565, false, &ModelBilinearRgb24},
     {"Yuy2ToYuy2_Any", &Yuy2ToYuy2_Any, 2, nullptr, false, &ModelBilinearYuy2},
     {"Yuy2ToYuy2_Any_MMX", &Yuy2ToYuy2_Any_MMX, 2, nullptr, true, &ModelTwoPassYuy2},
+    {"Yuy2ToYuy2_Any_SSSE3", &Yuy2ToYuy2_Any_SSSE3, 2, nullptr, true, &ModelTwoPassYuy2},
 });
 
 const AnyRatioCase& CaseOf(ScaleKernelFn kernel)
@@ -212,33 +213,40 @@ TEST(AnyRatioRgb24, EveryDestinationFormatMatchesTheBilinearFormula)
                     EXPECT_EQ(CheckAnyRatio(CaseOf(kernel), g, flip, layout), "") << KernelName(kernel);
 }
 
-// The destination of one kernel over noise, every row through its pitch.
-std::vector<BYTE> RunRgb24Kernel(ScaleKernelFn kernel, const Geometry& g, bool flip, const Placement& layout,
-                                 int dstBytesPerPixel)
+// The destination of one kernel over noise, every row through its pitch; SIMD tables as
+// on an SSSE3 processor for the YUY2 kernels.
+std::vector<BYTE> RunAnyRatioKernel(ScaleKernelFn kernel, const Geometry& g, bool flip, const Placement& layout,
+                                    int srcBytesPerPixel, int dstBytesPerPixel)
 {
-    CQZ_Scale engine;
-    EXPECT_TRUE(engine.PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
-    const int srcRowBytes = 3 * g.srcWidth, dstRowBytes = dstBytesPerPixel * g.dstWidth;
+    const bool simdTables = srcBytesPerPixel == 2;
+    std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(CPU_TIER_SSSE3);
+    {
+        ScopedCpuidOverride cpu(kTierProcessors[CPU_TIER_SSSE3].leaf);
+        EXPECT_TRUE(simdTables ? engine->PrepareResampleTablesSimd(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight)
+                               : engine->PrepareResampleTables(g.srcWidth, g.srcHeight, g.dstWidth, g.dstHeight));
+    }
+    const int srcRowBytes = srcBytesPerPixel * g.srcWidth, dstRowBytes = dstBytesPerPixel * g.dstWidth;
     const int srcPitch = PitchFor(layout.srcPitch, srcRowBytes);
     const int dstPitch = PitchFor(layout.dstPitch, dstRowBytes);
     SourceFrame src(srcRowBytes, g.srcHeight, std::max(srcPitch, 0), layout.srcMisalign);
     src.FillNoise(g.srcWidth * 31 + g.dstHeight);
     GuardedFrame dst(dstRowBytes, g.dstHeight, std::max(dstPitch, 0), layout.dstMisalign);
-    kernel(engine, src.Data(), srcPitch, dst.Data(), 0, flip ? -g.dstHeight : g.dstHeight, dstPitch);
+    kernel(*engine, src.Data(), srcPitch, dst.Data(), 0, flip ? -g.dstHeight : g.dstHeight, dstPitch);
     EXPECT_TRUE(dst.GuardsIntact());
     return dst.Pixels();
 }
 
-// The SSE2 and SSSE3 kernels stand in for the scalar ones on their processors: the same
-// bytes, on rows wider than one strip of the SSSE3 kernels too.
+// The SSE2 and SSSE3 kernels stand in for the scalar (for YUY2, the MMX) ones on their
+// processors: the same bytes, on rows wider than one strip of the SSSE3 kernels too.
 TEST(AnyRatioRgb24, SimdKernelsWriteTheScalarKernelsBytes)
 {
     const struct {
         ScaleKernelFn scalar, simd;
-        int dstBytesPerPixel;
-    } pairs[] = {{Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSE2, 3},   {Rgb24ToRgb32_Any, Rgb24ToRgb32_Any_SSE2, 4},
-                 {Rgb24ToRgb565_Any, Rgb24ToRgb565_Any_SSE2, 2}, {Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSSE3, 3},
-                 {Rgb24ToRgb32_Any, Rgb24ToRgb32_Any_SSSE3, 4},  {Rgb24ToRgb565_Any, Rgb24ToRgb565_Any_SSSE3, 2}};
+        int srcBytesPerPixel, dstBytesPerPixel;
+    } pairs[] = {{Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSE2, 3, 3},     {Rgb24ToRgb32_Any, Rgb24ToRgb32_Any_SSE2, 3, 4},
+                 {Rgb24ToRgb565_Any, Rgb24ToRgb565_Any_SSE2, 3, 2},   {Rgb24ToRgb24_Any, Rgb24ToRgb24_Any_SSSE3, 3, 3},
+                 {Rgb24ToRgb32_Any, Rgb24ToRgb32_Any_SSSE3, 3, 4},    {Rgb24ToRgb565_Any, Rgb24ToRgb565_Any_SSSE3, 3, 2},
+                 {Yuy2ToYuy2_Any_MMX, Yuy2ToYuy2_Any_SSSE3, 2, 2}};
     for (const auto& pair : pairs)
         for (const Geometry& g : SimdGeometries())
             for (const Placement& layout : kPlacements)
@@ -246,10 +254,49 @@ TEST(AnyRatioRgb24, SimdKernelsWriteTheScalarKernelsBytes)
                     SCOPED_TRACE(testing::Message() << KernelName(pair.simd) << " " << g.srcWidth << "x" << g.srcHeight
                                                     << "->" << g.dstWidth << "x" << g.dstHeight << " " << layout.name
                                                     << (flip ? " flipped" : ""));
-                    EXPECT_EQ(FirstDifference(RunRgb24Kernel(pair.scalar, g, flip, layout, pair.dstBytesPerPixel),
-                                              RunRgb24Kernel(pair.simd, g, flip, layout, pair.dstBytesPerPixel)),
+                    EXPECT_EQ(FirstDifference(RunAnyRatioKernel(pair.scalar, g, flip, layout, pair.srcBytesPerPixel,
+                                                                pair.dstBytesPerPixel),
+                                              RunAnyRatioKernel(pair.simd, g, flip, layout, pair.srcBytesPerPixel,
+                                                                pair.dstBytesPerPixel)),
                               "");
                 }
+}
+
+// Every pair of source bytes at every row weight, then every column weight on those blends
+// (a weight of 256 included): the SSSE3 YUY2 kernel rounds as the MMX one. Row j of a frame
+// blends row 0, all bytes a, with row 1, bytes 0 to 255, at weight j; frame a runs a = 0 to 255.
+TEST(AnyRatioYuy2, Ssse3KernelRoundsEverySampleAndWeightAsTheMmxKernel)
+{
+    const int kWeights = 256, kRowPixels = 256, kRowBytes = 2 * kRowPixels, kPairs = 256;
+    std::unique_ptr<CQZ_Scale> engine = MakeEngineForTier(CPU_TIER_SSSE3);
+    {
+        ScopedCpuidOverride cpu(kTierProcessors[CPU_TIER_SSSE3].leaf);
+        ASSERT_TRUE(engine->PrepareResampleTablesSimd(kRowPixels, 2, 2 * kPairs, kWeights + 1));
+    }
+    for (int j = 0; j <= kWeights; ++j) {
+        engine->m_simdRowIndex[j] = 0;
+        engine->m_simdRowFrac[j] = j % kWeights;
+    }
+    const auto packed = [](int f) { return (256 - f) | f << 16; };
+    ResamplePair* table = reinterpret_cast<ResamplePair*>(engine->m_pairTable);
+    for (int p = 0; p < kPairs; ++p) {
+        table[p].evenIndex = table[p].oddIndex = p % (kRowPixels - 2);
+        table[p].evenLuma = packed(p);
+        table[p].oddLuma = packed(255 - p);
+        table[p].uWeights = packed(5 * p & 255);
+        table[p].vWeights = packed(11 * p & 255);
+    }
+    SourceFrame src(kRowBytes, 2);
+    for (int b = 0; b < kRowBytes; ++b)
+        src.Row(1)[b] = static_cast<BYTE>(b);
+    for (int a = 0; a < 256; ++a) {
+        std::fill(src.Row(0), src.Row(0) + kRowBytes, static_cast<BYTE>(a));
+        GuardedFrame mmx(4 * kPairs, kWeights + 1), ssse3(4 * kPairs, kWeights + 1);
+        Yuy2ToYuy2_Any_MMX(*engine, src.Data(), src.Pitch(), mmx.Data(), 0, 2, 0);
+        Yuy2ToYuy2_Any_SSSE3(*engine, src.Data(), src.Pitch(), ssse3.Data(), 0, 2, 0);
+        ASSERT_EQ(FirstDifference(mmx.Pixels(), ssse3.Pixels()), "") << "upper row " << a;
+        ASSERT_TRUE(ssse3.GuardsIntact());
+    }
 }
 
 // The SSSE3 nearest-neighbour kernels gather runs of four pixels where the columns allow:
@@ -269,8 +316,8 @@ TEST(AnyRatioRgb24, Ssse3NearestKernelsWriteTheScalarKernelsBytes)
                     SCOPED_TRACE(testing::Message() << KernelName(pair.ssse3) << " " << g.srcWidth << "x"
                                                     << g.srcHeight << "->" << g.dstWidth << "x" << g.dstHeight
                                                     << " " << layout.name << (flip ? " flipped" : ""));
-                    EXPECT_EQ(FirstDifference(RunRgb24Kernel(pair.scalar, g, flip, layout, pair.dstBytesPerPixel),
-                                              RunRgb24Kernel(pair.ssse3, g, flip, layout, pair.dstBytesPerPixel)),
+                    EXPECT_EQ(FirstDifference(RunAnyRatioKernel(pair.scalar, g, flip, layout, 3, pair.dstBytesPerPixel),
+                                              RunAnyRatioKernel(pair.ssse3, g, flip, layout, 3, pair.dstBytesPerPixel)),
                               "");
                 }
 }
@@ -356,16 +403,21 @@ TEST(AnyRatioYuy2, ScalarKernelMatchesTheBilinearFormulaAndStaysInsideItsRows)
                 EXPECT_EQ(CheckAnyRatio(CaseOf(Yuy2ToYuy2_Any), g, flip, layout), "");
 }
 
-TEST(AnyRatioYuy2, MmxKernelMatchesTheTwoPassArithmeticWithAndWithoutSse2)
+TEST(AnyRatioYuy2, SimdKernelsMatchTheTwoPassArithmeticInEveryTier)
 {
     std::vector<Geometry> geometries(std::begin(kGeometries), std::end(kGeometries));
     geometries.insert(geometries.end(), {{61, 5, 37, 9}, {720, 3, 640, 2}, {19, 4, 64, 3}});
-    for (CpuTier tier : {CPU_TIER_MMX, CPU_TIER_SSE2})
+    const struct {
+        ScaleKernelFn kernel;
+        CpuTier tier;
+    } runs[] = {{Yuy2ToYuy2_Any_MMX, CPU_TIER_MMX}, {Yuy2ToYuy2_Any_MMX, CPU_TIER_SSE2},
+                {Yuy2ToYuy2_Any_SSSE3, CPU_TIER_SSSE3}};
+    for (const auto& run : runs)
         for (const Geometry& g : geometries)
             for (const Placement& layout : kLayouts)
                 for (bool flip : {false, true})
-                    EXPECT_EQ(CheckAnyRatio(CaseOf(Yuy2ToYuy2_Any_MMX), g, flip, layout, tier), "")
-                        << kTierProcessors[tier].name;
+                    EXPECT_EQ(CheckAnyRatio(CaseOf(run.kernel), g, flip, layout, run.tier), "")
+                        << kTierProcessors[run.tier].name;
 }
 
 // One YUY2 row of two pairs enlarged 4 -> 8, worked by hand: the scalar kernel on the
