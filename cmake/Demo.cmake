@@ -31,7 +31,8 @@ set_tests_properties(win_demo_german PROPERTIES ENVIRONMENT LC_ALL=de_DE.UTF-8
                      FAIL_REGULAR_EXPRESSION "SKIPPED")
 
 file(GLOB NEMBRILL_DEMO_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/nembrill_demo/*.cpp)
-add_executable(nembrill_demo ${NEMBRILL_DEMO_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/tools/nembrill_play/Video.cpp)
+add_executable(nembrill_demo ${NEMBRILL_DEMO_TOOL_SOURCES} ${PROJECT_SOURCE_DIR}/tools/nembrill_play/Video.cpp
+               ${PROJECT_SOURCE_DIR}/tools/nembrill_play/Bitmap.cpp)
 set_target_properties(nembrill_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_include_directories(nembrill_demo PRIVATE ${PROJECT_SOURCE_DIR}/include)
 target_link_libraries(nembrill_demo PRIVATE ${NEMBRILL_DEMO_LIBS})

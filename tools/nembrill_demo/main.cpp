@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../nembrill_play/Bitmap.h"
 #include "DemoAssets.h"
 #include "DialogWindow.h"
 #include "NembrillV2.h"
@@ -19,27 +20,6 @@ template <typename Fn>
 Fn Export(HMODULE module, const char* name)
 {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-bool WriteBmp(const char* path, int width, int height, const std::vector<BYTE>& bottomUpRows)
-{
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    file.bfType = 0x4d42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(bottomUpRows.size());
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = static_cast<DWORD>(bottomUpRows.size());
-    FILE* out = std::fopen(path, "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(&file, sizeof(file), 1, out) == 1 && std::fwrite(&info, sizeof(info), 1, out) == 1
-        && std::fwrite(bottomUpRows.data(), 1, bottomUpRows.size(), out) == bottomUpRows.size();
-    return std::fclose(out) == 0 && written;
 }
 
 // The screen under the whole window, caption included.
@@ -58,7 +38,7 @@ bool SaveWindowAsBmp(HWND window, const char* path)
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    std::vector<BYTE> rows(static_cast<size_t>((width * 3 + 3) & ~3) * height);
+    std::vector<BYTE> rows(static_cast<size_t>(Bmp24RowBytes(width)) * height);
     HGDIOBJ previous = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
     SelectObject(memory, previous);
@@ -66,7 +46,7 @@ bool SaveWindowAsBmp(HWND window, const char* path)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return read && WriteBmp(path, width, height, rows);
+    return read && WriteBmp24(path, width, height, rows.data());
 }
 
 struct SHOT_REQUEST {

@@ -1,7 +1,6 @@
 #include "Screen.h"
 
-#include <cstdio>
-#include <vector>
+#include "Bitmap.h"
 
 namespace {
 
@@ -14,29 +13,6 @@ LRESULT CALLBACK PlayerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-bool WriteBmp(const char* path, int width, int height, const std::vector<BYTE>& bottomUpRows)
-{
-    const DWORD rowBytes = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    file.bfType = 0x4d42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + rowBytes * height;
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
-    info.biSizeImage = rowBytes * height;
-    FILE* out = std::fopen(path, "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(&file, sizeof(file), 1, out) == 1 && std::fwrite(&info, sizeof(info), 1, out) == 1
-        && std::fwrite(bottomUpRows.data(), 1, bottomUpRows.size(), out) == bottomUpRows.size();
-    return std::fclose(out) == 0 && written;
 }
 
 } // namespace
@@ -96,9 +72,7 @@ bool SaveClientAreaAsBmp(HWND window, const char* path)
         HGDIOBJ previous = SelectObject(memory, bitmap);
         BitBlt(memory, 0, 0, width, height, screen, client.left, client.top, SRCCOPY);
         GdiFlush();
-        const BYTE* rows = static_cast<const BYTE*>(bits);
-        const size_t size = static_cast<size_t>((width * 3 + 3) & ~3) * height;
-        saved = WriteBmp(path, width, height, std::vector<BYTE>(rows, rows + size));
+        saved = WriteBmp24(path, width, height, static_cast<const BYTE*>(bits));
         SelectObject(memory, previous);
         DeleteObject(bitmap);
     }
