@@ -16,6 +16,7 @@
 #include "engine/AlignedAlloc.h"
 #include "engine/AnyRatioKernels.h"
 #include "engine/AnyRatioKernelsRows.h"
+#include "engine/ByteWeightPairs.h"
 #include "kernels/rgb/Rgb24PixelSteps_Ssse3.h"
 
 namespace {
@@ -26,11 +27,6 @@ const int kLoadBytes = 16; // source bytes a load
 const int kRowStep = 48;   // channels blended vertically at a time: 16 pixels
 const int kSumOffset = 32768;
 
-// The two source bytes of a channel sum and their weights, each 0 to 255.
-struct LaneSamples {
-    int first, next, firstWeight, nextWeight;
-};
-
 // Channel q of the destination row: its column's sample and the one after (the last column
 // repeated), weighted by the column fraction.
 LaneSamples SamplesOf(const CQZ_Scale& engine, int q)
@@ -40,11 +36,7 @@ LaneSamples SamplesOf(const CQZ_Scale& engine, int q)
     const int next = c + 1 < engine.m_srcWidth ? c + 1 : c;
     const int s = kPixelBytes * c + channel, s1 = kPixelBytes * next + channel;
     const int h = engine.m_colFrac[x];
-    if (h == 0)
-        return LaneSamples{s, s, 255, 1};
-    if (h == 256)
-        return LaneSamples{s1, s1, 255, 1};
-    return LaneSamples{s, s1, 256 - h, h};
+    return ByteWeightPair(s, s1, 256 - h, h);
 }
 
 // Eight channel sums: the bytes of up to two loads placed by pshufb, or the scalar sums

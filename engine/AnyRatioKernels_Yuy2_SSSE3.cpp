@@ -12,6 +12,7 @@
 
 #include "engine/AlignedAlloc.h"
 #include "engine/AnyRatioKernels.h"
+#include "engine/ByteWeightPairs.h"
 #include "engine/CQZ_Scale.h"
 #include "engine/KernelSupport.h"
 #include "engine/Resampler.h"
@@ -24,17 +25,10 @@ const int kHalfBytes = 8;   // destination bytes a gather: two pairs
 const int kGroupBytes = 16; // destination bytes a store: four pairs
 const int kLineSlack = 32;  // the edge copies and a whole load past the last source byte
 
-// One destination byte: two bytes of the line and their weights, each 0 to 255.
-struct LaneSamples {
-    int first, next, firstWeight, nextWeight;
-};
-
+// One destination byte: two bytes of the line and their pair-table weights.
 LaneSamples SamplesOf(int first, int next, int32_t packedWeights)
 {
-    const int firstWeight = packedWeights & 0xffff;
-    if (firstWeight == 256)
-        return LaneSamples{first, first, 255, 1};
-    return LaneSamples{first, next, firstWeight, packedWeights >> 16};
+    return ByteWeightPair(first, next, packedWeights & 0xffff, packedWeights >> 16);
 }
 
 // Y0, U, Y1, V of a pair as line bytes: luma i at 2i, chroma k at 2k + 1.
